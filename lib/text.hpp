@@ -1,0 +1,30 @@
+#pragma once
+// UTF-8 and UTF-16 text.
+
+#include <string>
+#include <string_view>
+
+namespace lib {
+
+bool utf8_valid(std::string_view bytes);
+
+// Each maximal invalid subpart becomes U+FFFD (the WHATWG "UTF-8 decode" replacement rule).
+std::string utf8_lossy(std::string_view bytes);
+
+// Little-endian UTF-16 to UTF-8: an odd last byte is ignored, an unpaired surrogate becomes U+FFFD.
+std::string utf16le_to_utf8(std::string_view bytes);
+
+// Strips the Unicode White_Space characters from both ends of UTF-8 text.
+std::string_view trim_white_space(std::string_view utf8);
+
+// Resolves %XX escapes (anything else, malformed escapes included, is kept as it is).
+std::string percent_decode(std::string_view text);
+
+// Lower-case hexadecimal, two digits a byte.
+std::string hex_lower(std::string_view bytes);
+
+// The text as a quoted literal: '"' and '\' get a backslash, controls become \n, \t, \r, \0 or
+// \u{XX}; every other character stands unchanged.
+std::string quoted_literal(std::string_view utf8);
+
+} // namespace lib
