@@ -1,0 +1,48 @@
+#include "platform/env.hpp"
+
+#include <cstdlib>
+
+namespace platform {
+
+std::optional<std::string> env(const char* name) {
+    const char* v = std::getenv(name);
+    if (v == nullptr)
+        return std::nullopt;
+    return std::string(v);
+}
+
+namespace {
+// The XDG variables count only when they hold something.
+std::optional<std::string> non_empty_env(const char* name) {
+    auto v = env(name);
+    if (v && v->empty())
+        return std::nullopt;
+    return v;
+}
+} // namespace
+
+std::optional<std::filesystem::path> local_app_data() {
+    if (auto v = env("LOCALAPPDATA"))
+        return std::filesystem::path(*v);
+    if (auto v = non_empty_env("XDG_DATA_HOME"))
+        return std::filesystem::path(*v);
+    if (auto v = non_empty_env("HOME"))
+        return std::filesystem::path(*v) / ".local" / "share";
+    return std::nullopt;
+}
+
+std::filesystem::path temp_dir() {
+    if (auto v = env("TEMP"))
+        return *v;
+    if (auto v = non_empty_env("TMPDIR"))
+        return *v;
+    return "/tmp";
+}
+
+std::filesystem::path runtime_dir() {
+    if (auto v = non_empty_env("XDG_RUNTIME_DIR"))
+        return *v;
+    return "/tmp";
+}
+
+} // namespace platform
