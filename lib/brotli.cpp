@@ -1,0 +1,82 @@
+#include "lib/brotli.hpp"
+
+#include <cstdint>
+#include <memory>
+#include <new>
+
+#include <brotli/decode.h>
+#include <brotli/encode.h>
+
+namespace lib {
+
+namespace {
+
+struct DecoderDeleter {
+    void operator()(BrotliDecoderState* s) const { BrotliDecoderDestroyInstance(s); }
+};
+struct EncoderDeleter {
+    void operator()(BrotliEncoderState* s) const { BrotliEncoderDestroyInstance(s); }
+};
+
+} // namespace
+
+std::optional<std::string> brotli_decompress(std::string_view stream, std::size_t max_size) {
+    std::unique_ptr<BrotliDecoderState, DecoderDeleter> decoder(
+        BrotliDecoderCreateInstance(nullptr, nullptr, nullptr));
+    if (!decoder)
+        throw std::bad_alloc();
+
+    auto next_in = reinterpret_cast<const std::uint8_t*>(stream.data());
+    std::size_t avail_in = stream.size();
+    std::string out;
+    std::uint8_t step[4096];
+    for (;;) {
+        std::uint8_t* next_out = step;
+        std::size_t avail_out = sizeof step;
+        const auto result = BrotliDecoderDecompressStream(decoder.get(), &avail_in, &next_in,
+                                                          &avail_out, &next_out, nullptr);
+        const std::size_t produced = sizeof step - avail_out;
+        if (produced > max_size - out.size())
+            return std::nullopt;
+        out.append(reinterpret_cast<const char*>(step), produced);
+        switch (result) {
+        case BROTLI_DECODER_RESULT_NEEDS_MORE_OUTPUT:
+            continue;
+        case BROTLI_DECODER_RESULT_SUCCESS:
+            if (avail_in != 0)
+                return std::nullopt; // bytes after the end of the stream
+            return out;
+        case BROTLI_DECODER_RESULT_NEEDS_MORE_INPUT: // all input was given: truncated
+        case BROTLI_DECODER_RESULT_ERROR:
+        default:
+            return std::nullopt;
+        }
+    }
+}
+
+std::string brotli_compress(std::string_view data, int quality, int window_bits) {
+    std::unique_ptr<BrotliEncoderState, EncoderDeleter> encoder(
+        BrotliEncoderCreateInstance(nullptr, nullptr, nullptr));
+    if (!encoder)
+        throw std::bad_alloc();
+    BrotliEncoderSetParameter(encoder.get(), BROTLI_PARAM_QUALITY,
+                              static_cast<std::uint32_t>(quality));
+    BrotliEncoderSetParameter(encoder.get(), BROTLI_PARAM_LGWIN,
+                              static_cast<std::uint32_t>(window_bits));
+
+    auto next_in = reinterpret_cast<const std::uint8_t*>(data.data());
+    std::size_t avail_in = data.size();
+    std::string out;
+    while (!BrotliEncoderIsFinished(encoder.get())) {
+        std::size_t avail_out = 0;
+        if (!BrotliEncoderCompressStream(encoder.get(), BROTLI_OPERATION_FINISH, &avail_in,
+                                         &next_in, &avail_out, nullptr, nullptr))
+            throw std::bad_alloc(); // the encoder fails only when it cannot allocate
+        std::size_t size = 0;
+        const std::uint8_t* chunk = BrotliEncoderTakeOutput(encoder.get(), &size);
+        out.append(reinterpret_cast<const char*>(chunk), size);
+    }
+    return out;
+}
+
+} // namespace lib

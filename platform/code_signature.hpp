@@ -1,0 +1,24 @@
+#pragma once
+// Code signatures of program files. A signed file is its bytes, then a detached CMS (PKCS#7)
+// signature of those bytes in DER, then the signature's length as 8 bytes little-endian, then
+// the 8 bytes of `signature_magic`.
+
+#include <string>
+#include <string_view>
+
+#include "lib/result.hpp"
+
+namespace platform {
+
+inline constexpr std::string_view signature_magic = "CVSIGN01";
+
+// The signed file made of `content` and the DER signature.
+std::string append_signature(std::string_view content, std::string_view der_signature);
+
+// Succeeds when the file carries a valid signature of its bytes by a certificate that chains to
+// the system's trusted roots (or to `extra_ca_pem`, when not empty), is valid now, allows code
+// signing, and whose subject common name is exactly `publisher`.
+lib::Status verify_code_signature(std::string_view file, std::string_view publisher,
+                                  std::string_view extra_ca_pem = {});
+
+} // namespace platform

@@ -1,0 +1,25 @@
+#pragma once
+// File operations that each open, act and close within one call.
+
+#include <filesystem>
+#include <string_view>
+
+namespace platform {
+
+// True when the metadata of the path can be read, links followed (a folder counts).
+bool path_exists(const std::filesystem::path& path);
+
+// Appends the bytes with a single write to a file opened for appending, creating the file but
+// never its folder. False on any failure.
+bool append_once(const std::filesystem::path& path, std::string_view bytes);
+
+// Creates the file when missing and truncates it to length zero when present.
+bool write_empty(const std::filesystem::path& path);
+
+// Creates the folder with every missing ancestor.
+bool create_folders(const std::filesystem::path& path);
+
+// Deletes the file at the path; a folder is left alone. False on any failure, "not found" too.
+bool delete_file(const std::filesystem::path& path);
+
+} // namespace platform

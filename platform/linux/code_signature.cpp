@@ -1,0 +1,123 @@
+#include "platform/code_signature.hpp"
+
+#include <openssl/cms.h>
+#include <openssl/err.h>
+#include <openssl/pem.h>
+#include <openssl/x509.h>
+#include <openssl/x509v3.h>
+
+#include <cstdint>
+#include <memory>
+
+namespace platform {
+
+namespace {
+
+template <class T, void (*F)(T*)> struct Free {
+    void operator()(T* p) const { F(p); }
+};
+using Bio = std::unique_ptr<BIO, Free<BIO, BIO_free_all>>;
+using Cms = std::unique_ptr<CMS_ContentInfo, Free<CMS_ContentInfo, CMS_ContentInfo_free>>;
+using Store = std::unique_ptr<X509_STORE, Free<X509_STORE, X509_STORE_free>>;
+
+constexpr std::size_t trailer_size = 8 + signature_magic.size();
+
+std::string openssl_error(const char* what) {
+    unsigned long code = ERR_get_error();
+    ERR_clear_error();
+    char buf[256] = {};
+    if (code != 0)
+        ERR_error_string_n(code, buf, sizeof buf);
+    return std::string(what) + (code ? std::string(": ") + buf : "");
+}
+
+lib::Status add_pem_certificates(X509_STORE* store, std::string_view pem) {
+    Bio bio(BIO_new_mem_buf(pem.data(), static_cast<int>(pem.size())));
+    int added = 0;
+    while (X509* cert = PEM_read_bio_X509(bio.get(), nullptr, nullptr, nullptr)) {
+        X509_STORE_add_cert(store, cert);
+        X509_free(cert);
+        ++added;
+    }
+    ERR_clear_error(); // the end of the PEM text reads as an error
+    if (added == 0)
+        return lib::error("the extra certificate authority holds no certificate");
+    return {};
+}
+
+std::string common_name(X509* cert) {
+    X509_NAME* name = X509_get_subject_name(cert);
+    int i = X509_NAME_get_index_by_NID(name, NID_commonName, -1);
+    if (i < 0)
+        return {};
+    ASN1_STRING* data = X509_NAME_ENTRY_get_data(X509_NAME_get_entry(name, i));
+    unsigned char* utf8 = nullptr;
+    int n = ASN1_STRING_to_UTF8(&utf8, data);
+    if (n < 0)
+        return {};
+    std::string out(reinterpret_cast<char*>(utf8), static_cast<std::size_t>(n));
+    OPENSSL_free(utf8);
+    return out;
+}
+
+} // namespace
+
+std::string append_signature(std::string_view content, std::string_view der_signature) {
+    std::string out(content);
+    out += der_signature;
+    std::uint64_t n = der_signature.size();
+    for (int i = 0; i < 8; ++i)
+        out += static_cast<char>((n >> (8 * i)) & 0xff);
+    out += signature_magic;
+    return out;
+}
+
+lib::Status verify_code_signature(std::string_view file, std::string_view publisher,
+                                  std::string_view extra_ca_pem) {
+    if (file.size() < trailer_size || file.substr(file.size() - signature_magic.size()) !=
+                                          signature_magic)
+        return lib::error("the file carries no signature");
+    std::uint64_t n = 0;
+    for (int i = 0; i < 8; ++i)
+        n |= std::uint64_t(static_cast<unsigned char>(file[file.size() - trailer_size + i]))
+             << (8 * i);
+    if (n == 0 || n > file.size() - trailer_size)
+        return lib::error("the signature's length is out of range");
+    std::string_view content = file.substr(0, file.size() - trailer_size - n);
+    std::string_view der = file.substr(content.size(), n);
+
+    Bio der_bio(BIO_new_mem_buf(der.data(), static_cast<int>(der.size())));
+    Cms cms(d2i_CMS_bio(der_bio.get(), nullptr));
+    if (!cms)
+        return lib::error(openssl_error("the signature cannot be read"));
+
+    Store store(X509_STORE_new());
+    X509_STORE_set_default_paths(store.get());
+    if (!extra_ca_pem.empty())
+        if (auto st = add_pem_certificates(store.get(), extra_ca_pem); !st)
+            return st;
+    // The code-signing usage is checked below; the mail purpose CMS assumes would refuse it.
+    X509_STORE_set_purpose(store.get(), X509_PURPOSE_ANY);
+
+    Bio content_bio(BIO_new_mem_buf(content.data(), static_cast<int>(content.size())));
+    if (CMS_verify(cms.get(), nullptr, store.get(), content_bio.get(), nullptr, CMS_BINARY) != 1)
+        return lib::error(openssl_error("the signature is not valid"));
+
+    STACK_OF(X509)* signers = CMS_get0_signers(cms.get());
+    bool ok = signers && sk_X509_num(signers) == 1;
+    std::string name;
+    if (ok) {
+        X509* signer = sk_X509_value(signers, 0);
+        ok = (X509_get_extension_flags(signer) & EXFLAG_XKUSAGE) &&
+             (X509_get_extended_key_usage(signer) & XKU_CODE_SIGN);
+        name = common_name(signer);
+    }
+    sk_X509_free(signers);
+    if (!ok)
+        return lib::error("the signer may not sign code");
+    if (name != publisher)
+        return lib::error("the signer is \"" + name + "\", not the expected publisher");
+    return {};
+}
+
+} // namespace platform
