@@ -1,7 +1,10 @@
 #pragma once
 
 #include <cstdint>
+#include <string_view>
 #include <vector>
+
+#include "lib/result.hpp"
 
 namespace tela {
 
@@ -10,5 +13,9 @@ struct Image {
     std::uint32_t width = 0, height = 0;
     std::vector<std::uint8_t> rgba;
 };
+
+// A PNG file's pixels; images without alpha come out opaque. The error says why the bytes are
+// not a PNG the decoder can read.
+lib::Result<Image> decode_png(std::string_view png);
 
 } // namespace tela
