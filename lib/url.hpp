@@ -28,15 +28,17 @@ public:
     bool special() const;
     bool has_opaque_path() const;
 
-    // Replaces the query as the `search` setter does (none removes it); the text is
-    // percent-encoded with the query set as needed.
+    // Replaces the query as the `search` setter does: none or "" removes it, one leading '?' is
+    // dropped, tabs and newlines go, and the text is percent-encoded with the query set.
     void set_query(std::optional<std::string_view> query);
 
     bool operator==(const Url& o) const { return href_ == o.href_; }
 
 private:
     std::string href_;
-    // Offsets into href_; see url.cpp.
+    // Offsets into href_: the ':' after the scheme; with a host, the end of the username (where
+    // ":password@", "@" or the host follows) and the host's bounds; the path (after any "/."
+    // that keeps a path starting with "//" from reading as a host); the '?' and the '#'.
     std::uint32_t scheme_end_ = 0, username_end_ = 0, host_start_ = 0, host_end_ = 0,
                   path_start_ = 0;
     std::optional<std::uint32_t> query_start_, fragment_start_;
