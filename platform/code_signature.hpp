@@ -15,6 +15,11 @@ inline constexpr std::string_view signature_magic = "CVSIGN01";
 // The signed file made of `content` and the DER signature.
 std::string append_signature(std::string_view content, std::string_view der_signature);
 
+// A detached DER signature of `content` by the PEM certificate and key (used when packages
+// are made and in tests).
+lib::Result<std::string> sign_code(std::string_view content, std::string_view cert_pem,
+                                   std::string_view key_pem);
+
 // Succeeds when the file carries a valid signature of its bytes by a certificate that chains to
 // the system's trusted roots (or to `extra_ca_pem`, when not empty), is valid now, allows code
 // signing, and whose subject common name is exactly `publisher`.

@@ -22,4 +22,8 @@ bool create_folders(const std::filesystem::path& path);
 // Deletes the file at the path; a folder is left alone. False on any failure, "not found" too.
 bool delete_file(const std::filesystem::path& path);
 
+// Makes a file of this user (not a link) runnable by this user alone, so that nobody else can
+// change it between a check of its bytes and its start. False otherwise.
+bool make_private_executable(const std::filesystem::path& path);
+
 } // namespace platform

@@ -72,6 +72,29 @@ std::string append_signature(std::string_view content, std::string_view der_sign
     return out;
 }
 
+lib::Result<std::string> sign_code(std::string_view content, std::string_view cert_pem,
+                                   std::string_view key_pem) {
+    Bio cert_bio(BIO_new_mem_buf(cert_pem.data(), static_cast<int>(cert_pem.size())));
+    Bio key_bio(BIO_new_mem_buf(key_pem.data(), static_cast<int>(key_pem.size())));
+    std::unique_ptr<X509, Free<X509, X509_free>> cert(
+        PEM_read_bio_X509(cert_bio.get(), nullptr, nullptr, nullptr));
+    std::unique_ptr<EVP_PKEY, Free<EVP_PKEY, EVP_PKEY_free>> key(
+        PEM_read_bio_PrivateKey(key_bio.get(), nullptr, nullptr, nullptr));
+    if (!cert || !key)
+        return lib::error(openssl_error("the signing certificate or key cannot be read"));
+    Bio content_bio(BIO_new_mem_buf(content.data(), static_cast<int>(content.size())));
+    Cms cms(CMS_sign(cert.get(), key.get(), nullptr, content_bio.get(),
+                     CMS_BINARY | CMS_DETACHED));
+    if (!cms)
+        return lib::error(openssl_error("signing failed"));
+    Bio out(BIO_new(BIO_s_mem()));
+    if (i2d_CMS_bio(out.get(), cms.get()) != 1)
+        return lib::error(openssl_error("the signature cannot be written"));
+    char* data = nullptr;
+    long n = BIO_get_mem_data(out.get(), &data);
+    return std::string(data, static_cast<std::size_t>(n));
+}
+
 lib::Status verify_code_signature(std::string_view file, std::string_view publisher,
                                   std::string_view extra_ca_pem) {
     if (file.size() < trailer_size || file.substr(file.size() - signature_magic.size()) !=

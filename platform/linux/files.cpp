@@ -45,4 +45,15 @@ bool delete_file(const std::filesystem::path& path) {
     return ::unlink(path.c_str()) == 0;
 }
 
+bool make_private_executable(const std::filesystem::path& path) {
+    int fd = ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    struct stat st {};
+    bool ok = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_uid == ::geteuid() &&
+              ::fchmod(fd, 0700) == 0;
+    ::close(fd);
+    return ok;
+}
+
 } // namespace platform

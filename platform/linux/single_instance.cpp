@@ -4,14 +4,14 @@
 #include <cstring>
 #include <fcntl.h>
 #include <poll.h>
+#include <string>
 #include <sys/file.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
-#include <string>
 #include <thread>
-#include <utility>
 #include <unistd.h>
+#include <utility>
 
 #include "platform/env.hpp"
 
@@ -21,7 +21,9 @@ namespace fs = std::filesystem;
 
 namespace {
 
-std::string os_error(int err) { return std::string(std::strerror(err)) + " (os error " + std::to_string(err) + ")"; }
+std::string os_error(int err) {
+    return std::string(std::strerror(err)) + " (os error " + std::to_string(err) + ")";
+}
 
 lib::Result<sockaddr_un> socket_address(const fs::path& path) {
     sockaddr_un address{};

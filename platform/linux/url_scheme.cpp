@@ -4,8 +4,8 @@
 #include <fstream>
 #include <optional>
 #include <sstream>
-#include <vector>
 #include <unistd.h>
+#include <vector>
 
 #include "platform/env.hpp"
 
@@ -20,11 +20,20 @@ std::string escape_string_value(std::string_view text) {
     std::string out;
     for (char c : text) {
         switch (c) {
-        case '\\': out += "\\\\"; break;
-        case '\n': out += "\\n"; break;
-        case '\t': out += "\\t"; break;
-        case '\r': out += "\\r"; break;
-        default: out += c;
+        case '\\':
+            out += "\\\\";
+            break;
+        case '\n':
+            out += "\\n";
+            break;
+        case '\t':
+            out += "\\t";
+            break;
+        case '\r':
+            out += "\\r";
+            break;
+        default:
+            out += c;
         }
     }
     return out;
@@ -212,8 +221,8 @@ lib::Status register_url_scheme(std::string_view app_id, std::string_view app_na
     std::string existing;
     if (auto s = read_file(list, existing); !s)
         return s;
-    return write_file(list, mimeapps_with_default(existing, "x-scheme-handler/" + std::string(scheme),
-                                                  file_name));
+    return write_file(list, mimeapps_with_default(
+                                existing, "x-scheme-handler/" + std::string(scheme), file_name));
 }
 
 } // namespace platform

@@ -1,0 +1,5 @@
+#include "shell/iniciar.hpp"
+
+int main(int argc, char** argv) {
+    corvanil::iniciar(argc, argv);
+}

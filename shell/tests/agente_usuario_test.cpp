@@ -1,0 +1,105 @@
+#include <gtest/gtest.h>
+
+#include "lib/sha256.hpp"
+#include "lib/text.hpp"
+#include "shell/agente_usuario.hpp"
+#include "shell/valor_registro.hpp"
+
+namespace corvanil {
+namespace {
+
+const std::string base =
+    "Mozilla/5.0 (Windows NT 10.0; Win64; x64) AppleWebKit/537.36 (KHTML, like Gecko) "
+    "Chrome/140.0.0.0 Safari/537.36 Edg/140.0.0.0 CorvanilEscritorio/0.6.1";
+constexpr std::string_view prefijo = "abcdefghi";
+const std::string guid = "3d1219c7-c4c5-404a-aa1f-6d2a48adfda4";
+
+std::string huella_esperada(std::string_view g) {
+    auto d = lib::sha256(std::string(prefijo) + std::string(g));
+    return lib::hex_lower(std::string_view(reinterpret_cast<const char*>(d.data()), 16));
+}
+
+TEST(AgenteUsuario, BrowserStringIs125Characters) {
+    EXPECT_EQ(cadena_navegador.size(), 125u);
+}
+
+TEST(AgenteUsuario, OnlyProductTokenWithoutSources) {
+    EXPECT_EQ(componer_agente_usuario({}, prefijo), base);
+    EXPECT_EQ(componer_agente_usuario({std::nullopt, std::vector<std::string>{}, false}, prefijo),
+              base);
+}
+
+TEST(AgenteUsuario, TokensInOrder) {
+    FuentesAgente f{guid, std::vector<std::string>{"001122334455", "a4bb6d0effc1"}, true};
+    EXPECT_EQ(componer_agente_usuario(f, prefijo),
+              base + " CNH/" + huella_esperada(guid) + " CNM/001122334455.a4bb6d0effc1 CND/1");
+}
+
+TEST(HuellaMaquina, TrimsAndNeedsSixteenBytes) {
+    const std::string h = huella_esperada(guid);
+    ASSERT_EQ(h.size(), 32u);
+    EXPECT_EQ(huella_maquina(guid, prefijo), h);
+    EXPECT_EQ(huella_maquina(" \t" + guid + "\r\n", prefijo), h);
+    EXPECT_EQ(huella_maquina("\u3000" + guid + "\u00a0", prefijo), h);
+    EXPECT_EQ(huella_maquina("123456789012345", prefijo), std::nullopt);
+    EXPECT_EQ(huella_maquina("  123456789012345  ", prefijo), std::nullopt);
+    EXPECT_EQ(huella_maquina("1234567890123456", prefijo), huella_esperada("1234567890123456"));
+    // Counted in UTF-8 bytes: eight two-byte letters are enough.
+    EXPECT_TRUE(huella_maquina("ññññññññ", prefijo).has_value());
+    EXPECT_EQ(huella_maquina("", prefijo), std::nullopt);
+}
+
+std::string utf16le(std::u16string_view s) {
+    std::string out;
+    for (char16_t c : s) {
+        out += static_cast<char>(c & 0xff);
+        out += static_cast<char>(c >> 8);
+    }
+    return out;
+}
+
+TEST(ValorRegistro, DecodesStringTypes) {
+    const std::u16string g = u"3d1219c7-c4c5-404a-aa1f-6d2a48adfda4";
+    EXPECT_EQ(texto_valor_registro(utf16le(g + u'\0'), TipoValorRegistro::Sz), guid);
+    EXPECT_EQ(texto_valor_registro(utf16le(g + u'\0'), TipoValorRegistro::ExpandSz), guid);
+    // A multi-string of one entry ends in two NULs and reads like the plain string.
+    EXPECT_EQ(texto_valor_registro(utf16le(g + u'\0' + u'\0'), TipoValorRegistro::MultiSz), guid);
+    const std::u16string dos(u"a\0b\0\0", 5);
+    EXPECT_EQ(texto_valor_registro(utf16le(dos), TipoValorRegistro::MultiSz), "a\nb");
+    EXPECT_EQ(texto_valor_registro(utf16le(dos), TipoValorRegistro::Sz), std::string("a\0b", 3));
+    EXPECT_EQ(texto_valor_registro(utf16le(g), TipoValorRegistro::Otro), std::nullopt);
+    // An odd last byte is ignored; an unpaired surrogate becomes U+FFFD.
+    EXPECT_EQ(texto_valor_registro(utf16le(u"ab") + "x", TipoValorRegistro::Sz), "ab");
+    EXPECT_EQ(texto_valor_registro(utf16le(u"a\xd800z"), TipoValorRegistro::Sz), "a\uFFFDz");
+    // Both readings of one GUID give one device hash.
+    EXPECT_EQ(huella_maquina(*texto_valor_registro(utf16le(g + u"\0\0"), TipoValorRegistro::MultiSz),
+                             prefijo),
+              huella_maquina(*texto_valor_registro(utf16le(g + u"\0"), TipoValorRegistro::Sz),
+                             prefijo));
+}
+
+TEST(AgenteUsuario, ReceivesListAlreadySentAtOnceAndDropsLateOne) {
+    {
+        auto [tx, rx] = CanalMacs::make();
+        tx.send({"001122334455"});
+        auto t0 = std::chrono::steady_clock::now();
+        auto lista = rx.receive_until(t0 + std::chrono::seconds(4));
+        EXPECT_EQ(lista, std::vector<std::string>{"001122334455"});
+    }
+    {
+        auto [tx, rx] = CanalMacs::make();
+        auto lista = rx.receive_until(std::chrono::steady_clock::now() + std::chrono::milliseconds(20));
+        EXPECT_EQ(lista, std::nullopt);
+        rx.release();
+        EXPECT_FALSE(tx.send({"001122334455"})); // after the deadline the list is lost
+    }
+    {
+        auto [tx, rx] = CanalMacs::make();
+        { auto gone = std::move(tx); } // the MAC thread ended without sending
+        EXPECT_EQ(rx.receive_until(std::chrono::steady_clock::now() + std::chrono::seconds(4)),
+                  std::nullopt);
+    }
+}
+
+} // namespace
+} // namespace corvanil

@@ -1,0 +1,121 @@
+#!/usr/bin/env python3
+"""A small HTTPS web application standing in for the hosted one.
+
+Its page shows the user agent the shell presented and links to every path the shell reserves.
+Tests use it too: it can log every request (one JSON object a line) and serve an update package.
+"""
+import argparse
+import html
+import json
+import ssl
+import sys
+import threading
+from http.server import BaseHTTPRequestHandler, ThreadingHTTPServer
+from urllib.parse import urlsplit
+
+PAGINA = """<!doctype html>
+<meta charset="utf-8">
+<title>Corvanil demo</title>
+<style>
+ body {{ font: 16px system-ui, sans-serif; margin: 2rem; color: #1d2a33; }}
+ code {{ background: #eef3f6; padding: .2rem .4rem; border-radius: 4px; word-break: break-all; }}
+ a {{ display: inline-block; margin: .3rem 0; }}
+</style>
+<h1>Aplicación de demostración</h1>
+<p>Agente de usuario recibido:</p>
+<p><code id="agente">{agente}</code></p>
+<h2>Rutas del escritorio</h2>
+<ul>
+ <li><a href="/escritorio/actualizar">Actualizar</a></li>
+ <li><a href="/escritorio/impresion-directa?activar=1">Activar impresión directa</a></li>
+ <li><a href="/escritorio/impresion-directa?activar=0">Desactivar impresión directa</a></li>
+ <li><a href="/escritorio/entrar?next=/caja">Entrar</a></li>
+</ul>
+<p><button onclick="window.print()">Imprimir</button></p>
+"""
+
+PAGINAS_PRUEBA = {
+    "/prueba/abrir-ventana": "<!doctype html><title>abrir</title><script>"
+    "window.open('/prueba/nueva');"
+    "</script><a id=enlace target=_blank href='/prueba/nueva-enlace'>enlace</a>"
+    "<script>document.getElementById('enlace').click();</script>",
+}
+
+
+class Manejador(BaseHTTPRequestHandler):
+    server_version = "CorvanilDemo/1"
+
+    def log_message(self, formato, *args):
+        pass
+
+    def _registrar(self):
+        registro = self.server.registro
+        if registro:
+            linea = json.dumps({"metodo": self.command, "ruta": self.path,
+                                "agente": self.headers.get("User-Agent", "")})
+            with self.server.cerrojo, open(registro, "a", encoding="utf-8") as f:
+                f.write(linea + "\n")
+
+    def _responder(self, codigo, cuerpo, tipo="text/html; charset=utf-8"):
+        datos = cuerpo.encode() if isinstance(cuerpo, str) else cuerpo
+        self.send_response(codigo)
+        self.send_header("Content-Type", tipo)
+        self.send_header("Content-Length", str(len(datos)))
+        self.send_header("Cache-Control", "no-store")
+        self.end_headers()
+        if self.command != "HEAD":
+            self.wfile.write(datos)
+
+    def do_HEAD(self):
+        self.do_GET()
+
+    def do_GET(self):
+        self._registrar()
+        ruta = urlsplit(self.path).path
+        if ruta == "/escritorio/actualizar" and self.server.paquete:
+            with open(self.server.paquete, "rb") as f:
+                return self._responder(200, f.read(), "application/octet-stream")
+        if ruta in PAGINAS_PRUEBA:
+            return self._responder(200, PAGINAS_PRUEBA[ruta])
+        if ruta == "/" and self.server.inicio:
+            cuerpo = self.server.inicio()
+            if cuerpo is not None:
+                return self._responder(200, cuerpo)
+        if ruta.startswith("/escritorio/") or ruta == "/favicon.ico":
+            return self._responder(404, "no encontrado", "text/plain; charset=utf-8")
+        agente = html.escape(self.headers.get("User-Agent", ""))
+        return self._responder(200, PAGINA.format(agente=agente))
+
+
+def servir(puerto, certificado, clave, registro=None, paquete=None):
+    servidor = ThreadingHTTPServer(("127.0.0.1", puerto), Manejador)
+    servidor.daemon_threads = True
+    servidor.registro = registro
+    servidor.paquete = paquete
+    servidor.inicio = None  # tests may serve "/" themselves: a callable giving HTML or None
+    servidor.cerrojo = threading.Lock()
+    contexto = ssl.SSLContext(ssl.PROTOCOL_TLS_SERVER)
+    contexto.load_cert_chain(certificado, clave)
+    servidor.socket = contexto.wrap_socket(servidor.socket, server_side=True)
+    return servidor
+
+
+def main():
+    p = argparse.ArgumentParser(description=__doc__)
+    p.add_argument("--puerto", type=int, required=True)
+    p.add_argument("--certificados", required=True, help="folder made by certificados.sh")
+    p.add_argument("--registro", help="file that gets one JSON line per request")
+    p.add_argument("--paquete", help="file served as the update package")
+    a = p.parse_args()
+    servidor = servir(a.puerto, f"{a.certificados}/servidor.pem",
+                      f"{a.certificados}/servidor.key", a.registro, a.paquete)
+    print(f"demo en https://127.0.0.1:{a.puerto}/", flush=True)
+    try:
+        servidor.serve_forever()
+    except KeyboardInterrupt:
+        pass
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())

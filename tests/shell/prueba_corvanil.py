@@ -1,0 +1,187 @@
+"""The shell `corvanil` as a whole: a real window under Xvfb against the demo web application."""
+import time
+import unittest
+from urllib.parse import parse_qsl, urlsplit
+
+from sesion import BASE, BIN, NAVEGADOR, PRODUCTO, Sesion, esperar, huella
+
+GUID = "3d1219c7c4c5404aaa1f6d2a48adfda4"  # the fixture, stored with blanks around it
+MACS = "001122334455.a4bb6d0effc1"          # the fixture's acceptable adapters, sorted
+CON_FUENTES = f"{NAVEGADOR}{PRODUCTO} CNH/{huella(GUID)} CNM/{MACS}"
+
+
+class Shell(unittest.TestCase):
+    def setUp(self):
+        self.s = Sesion()
+        self.addCleanup(self.s.cerrar)
+
+    def agentes_de_inicio(self):
+        return [p["agente"] for p in self.s.peticiones("/")]
+
+    def ventana_principal(self, pid):
+        ventanas = esperar(lambda: self.s.ventanas(pid), 30)
+        self.assertEqual(len(ventanas), 1, "one window")
+        return ventanas[0]
+
+    def test_user_agent_with_every_source_and_the_window(self):
+        p = self.s.lanzar()
+        self.assertTrue(self.s.esperar_peticiones("/"), "the base page is loaded")
+        self.assertEqual(self.agentes_de_inicio()[0], CON_FUENTES)
+
+        props = self.s.propiedades(self.ventana_principal(p.pid))
+        self.assertIn('WM_NAME(STRING) = "Corvanil"', props)
+        self.assertIn("_NET_WM_STATE_MAXIMIZED_VERT", props)
+        self.assertIn("_NET_WM_STATE_MAXIMIZED_HORZ", props)
+        self.assertIn("program specified minimum size: 1000 by 640", props)
+
+    def test_user_agent_without_sources_and_with_the_flag(self):
+        self.s.datos.mkdir(parents=True)
+        (self.s.datos / "impresion-directa").write_text("lo que sea")
+        self.s.lanzar("corvanil_sin_fuentes")
+        self.assertTrue(self.s.esperar_peticiones("/"))
+        self.assertEqual(self.agentes_de_inicio()[0], f"{NAVEGADOR}{PRODUCTO} CND/1")
+
+    def test_new_windows_open_nothing(self):
+        self.s.servidor.inicio = lambda: (
+            "<!doctype html><title>x</title><a id=e target=_blank href='/prueba/enlace'>e</a>"
+            "<script>window.open('/prueba/ventana');document.getElementById('e').click();"
+            "location.href='/prueba/listo';</script>")
+        p = self.s.lanzar()
+        self.assertTrue(self.s.esperar_peticiones("/prueba/listo"))
+        time.sleep(1)
+        self.assertEqual(self.s.peticiones("/prueba/ventana"), [])
+        self.assertEqual(self.s.peticiones("/prueba/enlace"), [])
+        self.assertEqual(self.s.abiertas_en_navegador(), [])
+        self.assertEqual(len(self.s.ventanas(p.pid)), 1)
+
+    def test_second_launch_hands_over_and_exits_0(self):
+        p = self.s.lanzar()
+        self.assertTrue(self.s.esperar_peticiones("/"))
+        self.ventana_principal(p.pid)
+        segunda = self.s.lanzar()
+        self.assertEqual(segunda.wait(timeout=15), 0)
+        self.assertIsNone(p.poll(), "the first instance keeps running")
+        self.assertEqual(len(self.s.ventanas(p.pid)), 1)
+        self.assertEqual(self.s.pids(), [p.pid])
+
+    def test_login_hand_off_and_deep_link(self):
+        ida = [True]
+
+        def inicio():
+            # The web application asks for the login once, then shows its page.
+            if ida[0]:
+                ida[0] = False
+                return ("<!doctype html><script>"
+                        "location.href='/escritorio/entrar?next=%2Fcaja&estado=viejo'</script>")
+            return None
+
+        self.s.servidor.inicio = inicio
+        p = self.s.lanzar()
+        abiertas = esperar(self.s.abiertas_en_navegador)
+        self.assertEqual(len(abiertas), 1)
+        url = urlsplit(abiertas[0])
+        self.assertEqual(f"{url.scheme}://{url.netloc}{url.path}", f"{BASE}/escritorio/entrar")
+        pares = parse_qsl(url.query, keep_blank_values=True)
+        self.assertEqual([n for n, _ in pares], ["next", "estado"])
+        self.assertEqual(pares[0][1], "/caja")
+        estado = pares[1][1]
+        self.assertRegex(estado, r"^[0-9a-f]{12}4[0-9a-f]{3}[89ab][0-9a-f]{15}$")
+        self.assertEqual(self.s.peticiones("/escritorio/entrar"), [], "the navigation is cancelled")
+
+        # A link with another state value is refused; the right one completes the login once.
+        malo = self.s.lanzar("corvanil_prueba", f"corvanil://entrar?t=x&estado={estado[::-1]}")
+        self.assertEqual(malo.wait(timeout=15), 0)
+        bueno = f"corvanil://entrar/ruta?t=tok%20en&estado={estado}#f"
+        self.assertEqual(self.s.lanzar("corvanil_prueba", bueno).wait(timeout=15), 0)
+        confirmadas = self.s.esperar_peticiones("/auth/confirmar")
+        self.assertTrue(confirmadas)
+        self.assertEqual(confirmadas[0]["ruta"], "/auth/confirmar?token_hash=tok+en&next=%2F")
+        self.assertEqual(self.s.lanzar("corvanil_prueba", bueno).wait(timeout=15), 0)
+        time.sleep(1)
+        self.assertEqual(len(self.s.peticiones("/auth/confirmar")), 1, "one use")
+        self.assertEqual(self.s.pids(), [p.pid])
+
+    def test_direct_printing_switch_restarts_with_the_new_user_agent(self):
+        pedidos = ["/escritorio/impresion-directa?activar=1",
+                   "/escritorio/impresion-directa?activar=0"]
+
+        def inicio():
+            # Each start but the last switches the setting once.
+            if pedidos and len(self.s.peticiones("/")) in (1, 2):
+                destino = pedidos.pop(0)
+                return f"<!doctype html><script>location.href='{destino}'</script>"
+            return None
+
+        self.s.servidor.inicio = inicio
+        self.s.lanzar()
+        agentes = esperar(lambda: len(self.agentes_de_inicio()) >= 3 and self.agentes_de_inicio(),
+                          60)
+        self.assertTrue(agentes, "the shell restarted twice")
+        self.assertEqual(agentes[0], CON_FUENTES)
+        self.assertEqual(agentes[1], CON_FUENTES + " CND/1")
+        self.assertEqual(agentes[2], CON_FUENTES)
+        self.assertFalse((self.s.datos / "impresion-directa").exists())
+        self.assertEqual(self.s.peticiones("/escritorio/impresion-directa"), [])
+        self.assertEqual(len(self.s.pids()), 1)
+
+    def pagina_que_pide(self, destino):
+        """Serves "/" once as a page that navigates to `destino`; alerts are sent back."""
+        ida = [True]
+
+        def inicio():
+            if ida[0]:
+                ida[0] = False
+                return ("<!doctype html><script>window.alert = m => fetch('/prueba/alerta?m=' +"
+                        f" encodeURIComponent(m)); setTimeout(() => location.href = '{destino}',"
+                        " 300)</script>")
+            return None
+        self.s.servidor.inicio = inicio
+
+    def test_update_runs_the_signed_package_and_starts_again(self):
+        self.s.servidor.paquete = str(self.s.paquete_firmado(BIN / "setup_falso"))
+        self.pagina_que_pide("/escritorio/actualizar?x=1")
+        p = self.s.lanzar()
+        self.assertEqual(p.wait(timeout=30), 0, "the shell exits once the setup is on its way")
+        descargas = self.s.peticiones("/escritorio/actualizar")
+        self.assertEqual([d["ruta"] for d in descargas], ["/escritorio/actualizar?modo=auto"])
+        marca = self.s.raiz / "temp" / "setup-falso.txt"
+        self.assertEqual(esperar(lambda: marca.exists() and marca.read_text(), 20), "/S\n")
+        self.assertTrue(esperar(lambda: len(self.s.peticiones("/")) >= 2, 30), "started again")
+        self.assertTrue((self.s.raiz / "temp" / "corvanil-actualizacion.exe").exists())
+
+    def test_update_refuses_an_unsigned_package_with_an_alert(self):
+        sin_firma = self.s.raiz / "sin-firma.exe"
+        sin_firma.write_bytes((BIN / "setup_falso").read_bytes() + b"\0" * 1_100_000)
+        self.s.servidor.paquete = str(sin_firma)
+        self.pagina_que_pide("/escritorio/actualizar")
+        p = self.s.lanzar()
+        alertas = self.s.esperar_peticiones("/prueba/alerta")
+        self.assertTrue(alertas)
+        self.assertEqual(parse_qsl(urlsplit(alertas[0]["ruta"]).query)[0][1],
+                         "No se pudo descargar la actualización. Revisa el internet e inténtalo"
+                         " de nuevo más tarde.")
+        self.assertIsNone(p.poll(), "the shell keeps running")
+        self.assertFalse((self.s.raiz / "temp" / "setup-falso.txt").exists())
+
+    def test_broken_setup_exits_101_with_one_record(self):
+        self.s.datos.mkdir(parents=True)
+        p = self.s.lanzar("corvanil_url_rota", stderr=__import__("subprocess").PIPE)
+        _, err = p.communicate(timeout=30)
+        self.assertEqual(p.returncode, 101)
+        self.assertEqual(err, b"")
+        registro = (self.s.datos / "errores.log").read_text()
+        self.assertRegex(registro, r"^\[\d+\] ")
+        self.assertEqual(registro.count("\n["), 0, "one record")
+        self.assertIn(":\nFailed to setup app: error encountered during setup hook: ", registro)
+        self.assertTrue(registro.endswith("\n"))
+
+    def test_fatal_error_without_data_folder_leaves_no_trace(self):
+        p = self.s.lanzar("corvanil_url_rota", stderr=__import__("subprocess").PIPE)
+        _, err = p.communicate(timeout=30)
+        self.assertEqual(p.returncode, 101)
+        self.assertEqual(err, b"")
+        self.assertFalse((self.s.datos / "errores.log").exists())
+
+
+if __name__ == "__main__":
+    unittest.main()

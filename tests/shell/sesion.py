@@ -1,0 +1,161 @@
+"""One run of the shell under test: its own folders, the demo web application, and clean-up.
+
+Every shell process of a session is found by the LOCALAPPDATA folder in its environment, so a
+shell that restarted itself (a new process) is still found and ended.
+"""
+import hashlib
+import json
+import os
+import shutil
+import signal
+import subprocess
+import tempfile
+import threading
+import time
+from pathlib import Path
+
+import aplicacion_demo
+
+BIN = Path(os.environ["CORVANIL_BIN"])
+CERTIFICADOS = Path(os.environ["CORVANIL_CERTIFICADOS"])
+PUERTO = int(os.environ["CORVANIL_PUERTO"])
+PREFIJO = os.environ["CORVANIL_PREFIJO"]
+BASE = f"https://127.0.0.1:{PUERTO}"
+
+NAVEGADOR = ("Mozilla/5.0 (Windows NT 10.0; Win64; x64) AppleWebKit/537.36 (KHTML, like Gecko) "
+             "Chrome/140.0.0.0 Safari/537.36 Edg/140.0.0.0")
+PRODUCTO = " CorvanilEscritorio/0.6.1"
+
+
+def huella(guid):
+    return hashlib.sha256((PREFIJO + guid).encode()).hexdigest()[:32]
+
+
+def esperar(condicion, segundos=30, paso=0.1):
+    fin = time.monotonic() + segundos
+    while time.monotonic() < fin:
+        valor = condicion()
+        if valor:
+            return valor
+        time.sleep(paso)
+    return condicion()
+
+
+class Sesion:
+    def __init__(self):
+        self.raiz = Path(tempfile.mkdtemp(prefix="corvanil-gui-"))
+        self.local = self.raiz / "local"
+        self.datos = self.local / "com.corvanil.app"
+        self.registro = self.raiz / "peticiones.jsonl"
+        self.abiertas = self.raiz / "abiertas.txt"
+        for d in ("local", "run", "data", "config", "home", "temp", "bin"):
+            (self.raiz / d).mkdir()
+        (self.raiz / "run").chmod(0o700)
+        self._navegador_falso()
+        self.env = dict(os.environ)
+        self.env.update({
+            "LOCALAPPDATA": str(self.local),
+            "XDG_RUNTIME_DIR": str(self.raiz / "run"),
+            "XDG_DATA_HOME": str(self.raiz / "data"),
+            "XDG_CONFIG_HOME": str(self.raiz / "config"),
+            "HOME": str(self.raiz / "home"),
+            "TEMP": str(self.raiz / "temp"),
+            "PATH": f"{self.raiz / 'bin'}:{os.environ.get('PATH', '')}",
+        })
+        self.servidor = aplicacion_demo.servir(PUERTO, CERTIFICADOS / "servidor.pem",
+                                               CERTIFICADOS / "servidor.key", str(self.registro))
+        threading.Thread(target=self.servidor.serve_forever, daemon=True).start()
+        self.procesos = []
+
+    def _navegador_falso(self):
+        """Stands in for the system browser: it only writes down what it was asked to open."""
+        guion = self.raiz / "bin" / "navegador-falso"
+        guion.write_text(f'#!/bin/sh\nprintf "%s\\n" "$1" >> "{self.abiertas}"\n')
+        guion.chmod(0o755)
+        (self.raiz / "bin" / "xdg-open").symlink_to(guion)
+        apps = self.raiz / "data" / "applications"
+        apps.mkdir(parents=True)
+        (apps / "navegador-falso.desktop").write_text(
+            "[Desktop Entry]\nType=Application\nName=Navegador falso\n"
+            f"Exec={guion} %u\nMimeType=x-scheme-handler/http;x-scheme-handler/https;\n")
+        (self.raiz / "config" / "mimeapps.list").write_text(
+            "[Default Applications]\nx-scheme-handler/http=navegador-falso.desktop\n"
+            "x-scheme-handler/https=navegador-falso.desktop\n")
+
+    # The shell.
+    def lanzar(self, programa="corvanil_prueba", *args, stderr=None):
+        p = subprocess.Popen([str(BIN / programa), *args], env=self.env, start_new_session=True,
+                             stdout=subprocess.DEVNULL,
+                             stderr=stderr if stderr is not None else subprocess.DEVNULL)
+        self.procesos.append(p)
+        return p
+
+    def pids(self):
+        """Every live shell process of this session (a restarted one included)."""
+        marca = f"LOCALAPPDATA={self.local}".encode()
+        encontrados = []
+        for d in Path("/proc").iterdir():
+            if not d.name.isdigit():
+                continue
+            try:
+                if not os.readlink(d / "exe").split("/")[-1].startswith("corvanil"):
+                    continue
+                if marca in (d / "environ").read_bytes().split(b"\0"):
+                    estado = (d / "stat").read_text().split(") ")[1].split()[0]
+                    if estado != "Z":
+                        encontrados.append(int(d.name))
+            except OSError:
+                continue
+        return encontrados
+
+    def ventanas(self, pid):
+        r = subprocess.run(["xdotool", "search", "--all", "--onlyvisible", "--pid", str(pid),
+                            "--name", ".*"], capture_output=True, text=True)
+        return [int(x) for x in r.stdout.split()]
+
+    def propiedades(self, ventana):
+        return subprocess.run(["xprop", "-id", str(ventana)], capture_output=True,
+                              text=True).stdout
+
+    # The web application's side.
+    def peticiones(self, ruta=None):
+        if not self.registro.exists():
+            return []
+        todas = [json.loads(l) for l in self.registro.read_text().splitlines() if l]
+        return [p for p in todas if ruta is None or p["ruta"].split("?")[0] == ruta]
+
+    def esperar_peticiones(self, ruta, cuantas=1, segundos=30):
+        return esperar(lambda: len(self.peticiones(ruta)) >= cuantas and self.peticiones(ruta),
+                       segundos)
+
+    def abiertas_en_navegador(self):
+        return self.abiertas.read_text().splitlines() if self.abiertas.exists() else []
+
+    def paquete_firmado(self, programa, tamano=1_100_000):
+        """`programa` padded to `tamano` bytes and signed like an update package."""
+        datos = Path(programa).read_bytes()
+        datos += b"\0" * max(0, tamano - len(datos))
+        contenido = self.raiz / "paquete-sin-firma"
+        contenido.write_bytes(datos)
+        firma = subprocess.run(
+            ["openssl", "cms", "-sign", "-binary", "-outform", "DER", "-in", str(contenido),
+             "-signer", str(CERTIFICADOS / "firma.pem"), "-inkey", str(CERTIFICADOS / "firma.key")],
+            check=True, capture_output=True).stdout
+        paquete = self.raiz / "paquete.exe"
+        paquete.write_bytes(datos + firma + len(firma).to_bytes(8, "little") + b"CVSIGN01")
+        return paquete
+
+    def cerrar(self):
+        for pid in self.pids():
+            try:
+                os.kill(pid, signal.SIGKILL)
+            except OSError:
+                pass
+        for p in self.procesos:
+            if p.poll() is None:
+                p.kill()
+            p.wait()
+        esperar(lambda: not self.pids(), 10)
+        self.servidor.shutdown()
+        self.servidor.server_close()
+        shutil.rmtree(self.raiz, ignore_errors=True)
