@@ -3,6 +3,7 @@
 
 #include <cstdint>
 #include <map>
+#include <memory>
 #include <mutex>
 #include <optional>
 #include <string>
@@ -52,8 +53,8 @@ struct Authority {
 
 // Where the calling page comes from.
 struct PageOrigin {
-    bool local = false;   // served from the framework's own embedded-files origin
-    std::string url;      // the page's URL (matched by remote patterns)
+    bool local = false; // served from the framework's own embedded-files origin
+    std::string url;    // the page's URL (matched by remote patterns)
 };
 
 // Part of the decision that does not depend on the kind of command: true when the request is

@@ -5,6 +5,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -54,6 +55,7 @@ public:
 
 private:
     EmbeddedTable table_;
+    std::unordered_map<std::string_view, std::string_view> index_; // path -> compressed bytes
 };
 
 } // namespace tela

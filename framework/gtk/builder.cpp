@@ -1,0 +1,82 @@
+#include "framework/builder.hpp"
+
+#include "framework/gtk/app_core.hpp"
+#include "lib/uuid.hpp"
+
+namespace tela {
+
+struct Builder::Parts {
+    std::vector<std::unique_ptr<Plugin>> plugins;
+    std::function<lib::Status(App&)> setup;
+    CommandHandler handler;
+    std::optional<std::string> extra_ca;
+};
+
+Builder::Builder() : parts_(std::make_unique<Parts>()) {}
+Builder::~Builder() = default;
+Builder::Builder(Builder&&) noexcept = default;
+Builder& Builder::operator=(Builder&&) noexcept = default;
+
+Builder& Builder::plugin(std::unique_ptr<Plugin> plugin) {
+    parts_->plugins.push_back(std::move(plugin));
+    return *this;
+}
+
+Builder& Builder::setup(std::function<lib::Status(App&)> hook) {
+    parts_->setup = std::move(hook);
+    return *this;
+}
+
+Builder& Builder::invoke_handler(CommandHandler handler) {
+    parts_->handler = std::move(handler);
+    return *this;
+}
+
+Builder& Builder::trust_extra_ca(std::string pem) {
+    parts_->extra_ca = std::move(pem);
+    return *this;
+}
+
+lib::Result<App> Builder::build(Context context, int argc, char** argv) {
+    std::vector<std::string> args(argv, argv + (argc > 0 ? argc : 0));
+    if (!gtk_init_check(&argc, &argv)) {
+        const char* display = g_getenv("DISPLAY");
+        return lib::error(std::string("failed to initialise GTK: cannot open display ") +
+                          (display ? display : "(unset)"));
+    }
+
+    auto core = std::make_shared<detail::AppCore>();
+    core->main_thread = std::this_thread::get_id();
+    core->context = std::move(context);
+    core->args = std::move(args);
+    core->handler = std::move(parts_->handler);
+    core->setup = std::move(parts_->setup);
+    core->bridge_key = lib::uuid_v4();
+    if (core->context.assets)
+        core->context.assets->setup();
+    if (parts_->extra_ca) {
+        GError* error = nullptr;
+        core->extra_ca = g_tls_certificate_new_from_pem(parts_->extra_ca->c_str(), -1, &error);
+        if (!core->extra_ca) {
+            std::string message = "invalid extra certificate authority: ";
+            message += error ? error->message : "unreadable PEM";
+            g_clear_error(&error);
+            return lib::error(message);
+        }
+    }
+
+    App app(core);
+    core->plugins = std::move(parts_->plugins);
+    for (auto& plugin : core->plugins) {
+        const std::string name = plugin->name();
+        auto settings = core->context.config.plugins.find(name);
+        const lib::Json none;
+        if (auto s = plugin->setup(
+                app, settings == core->context.config.plugins.end() ? none : settings->second);
+            !s)
+            return lib::error("plug-in " + name + " failed to set up: " + s.error().message);
+    }
+    return app;
+}
+
+} // namespace tela

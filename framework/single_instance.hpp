@@ -1,0 +1,34 @@
+#pragma once
+// One running instance per user: a later launch hands its working directory and arguments to the
+// running one and ends with exit code 0.
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "framework/plugin.hpp"
+
+namespace tela {
+
+class SingleInstancePlugin final : public Plugin {
+public:
+    // Called in the running instance, on the main thread, with a later launch's arguments
+    // (program first) and working directory.
+    using Callback = std::function<void(App&, std::vector<std::string> argv, std::string cwd)>;
+
+    explicit SingleInstancePlugin(Callback callback);
+    ~SingleInstancePlugin() override;
+
+    std::string name() const override { return "single-instance"; }
+    lib::Status setup(App& app, const lib::Json& settings) override;
+    void on_exit(App& app) override; // releases the claim
+
+    struct Listener;
+
+private:
+    Callback callback_;
+    std::unique_ptr<Listener> listener_;
+};
+
+} // namespace tela

@@ -1,0 +1,512 @@
+#!/usr/bin/env python3
+"""Runs one scenario of the GUI probe program and checks what it reports.
+
+usage: gui_test.py PROBE SCENARIO
+
+Each run gets its own folders (LOCALAPPDATA, XDG_RUNTIME_DIR, XDG data and config, HOME) and,
+where needed, local HTTP(S) servers with certificates made for the run. Exit code 77 skips the
+test when no X display is available.
+"""
+
+import http.server
+import json
+import os
+import re
+import shutil
+import ssl
+import subprocess
+import sys
+import tempfile
+import threading
+import time
+
+PROBE = os.path.abspath(sys.argv[1])
+SCENARIO = sys.argv[2]
+
+
+class Failure(Exception):
+    pass
+
+
+def expect(condition, message, *context):
+    if not condition:
+        raise Failure("\n".join([message] + [str(c) for c in context]))
+
+
+def results(stdout):
+    return [json.loads(line[len("RESULT "):]) for line in stdout.splitlines()
+            if line.startswith("RESULT ")]
+
+
+class Sandbox:
+    def __init__(self):
+        self.root = tempfile.mkdtemp(prefix="tela-gui-")
+        self.dirs = {}
+        for name in ("local", "runtime", "data", "config", "home", "bin", "cwd"):
+            path = os.path.join(self.root, name)
+            os.makedirs(path, mode=0o700)
+            self.dirs[name] = path
+        # Opening a URL must never start a real browser here: record it instead.
+        self.opened = os.path.join(self.root, "xdg-open.log")
+        fake = os.path.join(self.dirs["bin"], "xdg-open")
+        with open(fake, "w") as f:
+            f.write('#!/bin/sh\nprintf "%%s\\n" "$*" >> "%s"\n' % self.opened)
+        os.chmod(fake, 0o700)
+
+    def env(self, scenario, **extra):
+        env = dict(os.environ)
+        env.update({
+            "TELA_PROBE": scenario,
+            "LOCALAPPDATA": self.dirs["local"],
+            "XDG_RUNTIME_DIR": self.dirs["runtime"],
+            "XDG_DATA_HOME": self.dirs["data"],
+            "XDG_CONFIG_HOME": self.dirs["config"],
+            "HOME": self.dirs["home"],
+            "PATH": self.dirs["bin"] + os.pathsep + os.environ.get("PATH", ""),
+        })
+        env.update({k: str(v) for k, v in extra.items()})
+        return env
+
+    def run(self, scenario, args=(), timeout=30, cwd=None, **extra):
+        p = subprocess.run([PROBE, *args], env=self.env(scenario, **extra), cwd=cwd,
+                           capture_output=True, text=True, timeout=timeout)
+        return p.returncode, results(p.stdout), p.stdout, p.stderr
+
+    def start(self, scenario, args=(), cwd=None, **extra):
+        return subprocess.Popen([PROBE, *args], env=self.env(scenario, **extra), cwd=cwd,
+                                stdout=subprocess.PIPE, stderr=subprocess.PIPE, text=True)
+
+    def close(self):
+        shutil.rmtree(self.root, ignore_errors=True)
+
+
+class Server:
+    """A local HTTP(S) server with fixed routes that records every request."""
+
+    def __init__(self, routes, context=None):
+        self.routes = routes
+        self.requests = []
+        server = self
+
+        class Handler(http.server.BaseHTTPRequestHandler):
+            def do_GET(self):
+                server.requests.append({"path": self.path, "headers": dict(self.headers)})
+                path = self.path.split("?")[0]
+                status, headers, body = server.routes.get(path, (404, {}, "not found"))
+                self.send_response(status)
+                for k, v in headers.items():
+                    self.send_header(k, v)
+                data = body.encode()
+                self.send_header("Content-Type", headers.get("Content-Type", "text/html"))
+                self.send_header("Content-Length", str(len(data)))
+                self.end_headers()
+                self.wfile.write(data)
+
+            def log_message(self, *args):
+                pass
+
+        self.httpd = http.server.ThreadingHTTPServer(("127.0.0.1", 0), Handler)
+        if context:
+            self.httpd.socket = context.wrap_socket(self.httpd.socket, server_side=True)
+        scheme = "https" if context else "http"
+        self.url = "%s://127.0.0.1:%d" % (scheme, self.httpd.server_address[1])
+        threading.Thread(target=self.httpd.serve_forever, daemon=True).start()
+
+    def paths(self):
+        return [r["path"] for r in self.requests if r["path"] != "/favicon.ico"]
+
+    def close(self):
+        self.httpd.shutdown()
+
+
+def page(script, body=""):
+    return (200, {}, "<!doctype html><html><body>%s<script>%s</script></body></html>"
+            % (body, script))
+
+
+def certificates(folder):
+    """A test authority with a server certificate for 127.0.0.1, and a second, unrelated one."""
+    def openssl(*args):
+        subprocess.run(["openssl", *args], cwd=folder, check=True, capture_output=True)
+
+    ext = os.path.join(folder, "server.ext")
+    with open(ext, "w") as f:
+        f.write("subjectAltName=IP:127.0.0.1\nbasicConstraints=CA:FALSE\n"
+                "keyUsage=digitalSignature,keyEncipherment\nextendedKeyUsage=serverAuth\n")
+    for name in ("ca", "other"):
+        openssl("req", "-x509", "-newkey", "ec", "-pkeyopt", "ec_paramgen_curve:prime256v1",
+                "-nodes", "-keyout", name + ".key", "-out", name + ".pem", "-days", "2",
+                "-subj", "/CN=Tela test authority " + name,
+                "-addext", "basicConstraints=critical,CA:TRUE",
+                "-addext", "keyUsage=critical,keyCertSign,cRLSign")
+        openssl("req", "-newkey", "ec", "-pkeyopt", "ec_paramgen_curve:prime256v1", "-nodes",
+                "-keyout", name + "-server.key", "-out", name + "-server.csr",
+                "-subj", "/CN=127.0.0.1")
+        openssl("x509", "-req", "-in", name + "-server.csr", "-CA", name + ".pem",
+                "-CAkey", name + ".key", "-CAcreateserial", "-out", name + "-server.pem",
+                "-days", "2", "-extfile", ext)
+
+    def context(name):
+        c = ssl.SSLContext(ssl.PROTOCOL_TLS_SERVER)
+        c.load_cert_chain(os.path.join(folder, name + "-server.pem"),
+                          os.path.join(folder, name + "-server.key"))
+        return c
+    return os.path.join(folder, "ca.pem"), context("ca"), context("other")
+
+
+def read_until(process, predicate, timeout=20):
+    """Lines of a running probe's output until one satisfies `predicate`."""
+    lines = []
+    deadline = time.time() + timeout
+    while time.time() < deadline:
+        line = process.stdout.readline()
+        if not line:
+            break
+        lines.append(line)
+        if predicate(line):
+            return lines
+    raise Failure("the probe did not report in time", "".join(lines))
+
+
+def finish(process, timeout=20):
+    out, err = process.communicate(timeout=timeout)
+    return process.returncode, out, err
+
+
+# Scenarios --------------------------------------------------------------------------------------
+
+def check_invoke(box):
+    code, res, out, err = box.run("invoke")
+    expect(code == 0, "exit code %d" % code, err)
+    r = res[0]
+    expected = {
+        "frozen": True, "is_promise": True,
+        "echo": {"ok": {"args": {"a": [1, "x"], "b": None}, "window": "main", "webview": "main"}},
+        "echo_default": {"ok": {"args": {}, "window": "main", "webview": "main"}},
+        "bare": {"err": "sin permiso", "type": "string"},
+        "object": {"err": {"code": 7}, "type": "object"},
+        "later": {"ok": "tarde"},
+        "twice": {"ok": 1},
+        "unknown": {"err": "Command unknown not found", "type": "string"},
+        "refused": {"err": "Command plugin:window|minimize not allowed by ACL", "type": "string"},
+        "title": {"ok": "Probe window"},
+        "app_version": {"ok": "1.2.3"},
+        "toolkit": {"ok": "1.0.0"},
+        "granted_missing": {"err": "Command plugin:window|is_decorated not found",
+                            "type": "string"},
+        "plugin_refused": {"err": "Command plugin:deep-link|get_current not allowed by ACL",
+                           "type": "string"},
+        "exit": 0,
+    }
+    for key, value in expected.items():
+        expect(r.get(key) == value, "%s: %r != %r" % (key, r.get(key), value))
+
+
+def check_origin(box):
+    frame = """
+      var h = window.webkit && window.webkit.messageHandlers && window.webkit.messageHandlers.tela;
+      var out = { has_internals: !!window.__TELA_INTERNALS__, has_api: !!window.__TELA__ };
+      var sent = false;
+      function done(v) { if (sent) return; sent = true; out.result = v; parent.postMessage(out, "*"); }
+      if (h) {
+        h.postMessage({ key: "0123456789abcdef", url: "tela://localhost/index.html",
+                        name: "estado", args: {} })
+          .then(function (r) { done({ state: "resolved", value: r === undefined ? null : r }); },
+                function (e) { done({ state: "rejected" }); });
+        setTimeout(function () { done({ state: "unanswered" }); }, 1500);
+      } else done({ state: "no handler" });
+    """
+    remote = """
+      async function settle(n, a) {
+        try { return { ok: await window.__TELA__.core.invoke(n, a) }; } catch (e) { return { err: e }; }
+      }
+      (async function () {
+        var out = {};
+        out.estado = await settle("estado");
+        out.remoto = await settle("remoto");
+        out.title = await settle("plugin:window|title");
+        location.href = "tela://localhost/index.html#" + encodeURIComponent(JSON.stringify(out));
+      })();
+    """
+    server = Server({"/remote.html": page(remote), "/frame.html": page(frame)})
+    try:
+        code, res, out, err = box.run("origin", PROBE_SERVER=server.url)
+    finally:
+        server.close()
+    expect(code == 0, "exit code %d" % code, out, err)
+    r = res[0]
+    expect(r["remote"] == {
+        "estado": {"err": "Command estado not allowed by ACL"},
+        "remoto": {"ok": "remoto"},
+        "title": {"err": "Command plugin:window|title not allowed by ACL"},
+    }, "remote page", r)
+    expect(r["estado"] == {"ok": "estado"} and r["title"] == {"ok": "tela"}, "local page", r)
+    # The frame may see the handler, but its message must reach no command.
+    expect(r["frame"]["result"].get("value") is None, "a subframe was heard", r)
+    expect(r["frame"]["has_internals"] is False and r["frame"]["has_api"] is False,
+           "a subframe got the page API", r)
+    expect(r["calls"] == ["remoto", "estado", "report"], "calls reaching the handler", r)
+
+
+def check_task(box):
+    code, res, out, err = box.run("task")
+    expect(code == 0, "exit code %d" % code, err)
+    r = res[0]
+    expect(r["panic"]["type"] == "string", "panic answer", r)
+    expect(re.fullmatch(r'task \d+ panicked with message "disco lleno en \\"C:\\\\temp\\"\\n"',
+                        r["panic"]["err"]), "panic text", r["panic"]["err"])
+    expect(r["again"] == {"ok": None}, "work after a panic", r)
+
+
+def check_setup_error(box):
+    code, res, out, err = box.run("setup_error")
+    expect(code == 101, "exit code %d" % code, err)
+    expect("Failed to setup app: error encountered during setup hook: base inválida" in err,
+           "fatal text", err)
+    expect(res == [{"setup_on_main": True, "windows": False}], "setup hook", res)
+
+
+def check_exit_thread(box):
+    code, res, out, err = box.run("exit_thread")
+    expect(code == 7, "exit code %d" % code, err)
+    expect({"run_event": "exit", "code": 7} in res, "run event", res)
+
+
+def check_state_events(box):
+    code, res, out, err = box.run("state_events")
+    expect(code == 0, "exit code %d" % code, err)
+    r = res[0]
+    for key, value in {"first": True, "second": False, "kept": 1, "locked": True,
+                       "locked_value": 5, "absent": True}.items():
+        expect(r[key] == value, key, r)
+    main = '{"from":"main","n":1}'
+    expect(r["events"] == [
+        {"listener": 1, "name": "ping", "payload": main, "main": True},
+        {"listener": 2, "payload": main},
+        {"listener": 1, "name": "ping", "payload": '["hilo"]', "main": True},
+        {"listener": 2, "payload": '["hilo"]'},
+    ], "events", r["events"])
+
+
+def check_close_last(box):
+    code, res, out, err = box.run("close_last")
+    expect(code == 0, "exit code %d" % code, err)
+    expect(res[0] == {"loaded": "tela://localhost/index.html"}, "page", res)
+    expect({"run_event": "exit", "code": 0} in res, "run event", res)
+
+
+def check_fatal_in_callback(box):
+    code, res, out, err = box.run("fatal_in_callback")
+    expect(code == 101, "exit code %d" % code, err)
+    expect("navegación imposible" in err, "fatal report", err)
+
+
+def drag_run(box, grant):
+    code, res, out, err = box.run("config_window", PROBE_GRANT_DRAG="1" if grant else "0")
+    expect(code == 0, "exit code %d" % code, err)
+    return res[0]
+
+
+def check_config_window(box):
+    r = drag_run(box, True)
+    sw, sh = r["screen"]
+    start = [(sw - 820) // 2, (sh - 520) // 2, 820, 520]
+    expect(r["start"] == start, "centred, fixed 820x520", r)
+    for key, value in {"title": "Instalar Corvanil", "decorated": False, "resizable": False,
+                       "maximizable": False, "maximized": False, "icon": True,
+                       "data_dir": True, "url": "tela://localhost/index.html",
+                       "browser_args": "--disable-features=msWebOOUI,msPdfOOUI,"
+                                       "msSmartScreenProtection"}.items():
+        expect(r.get(key) == value, key, r)
+    moved = [start[0] + 120, start[1] + 60, 820, 520]
+    expect(r["after_bar"] == moved, "a press on the drag region moves the window", r)
+    expect(r["after_child"] == moved, "a press on a child of the region does not", r)
+    expect(r["after_double"] == moved and not r["maximized_after_double"],
+           "a double press leaves a fixed-size window as it is", r)
+    expect(os.path.isdir(os.path.join(box.dirs["local"], "com.tela.probe", "webview")),
+           "web view data folder")
+
+
+def check_drag_refused(box):
+    r = drag_run(box, False)
+    expect(r["after_bar"] == r["start"], "without the grant the window stays", r)
+
+
+def check_window_requests(box):
+    code, res, out, err = box.run("window_requests")
+    expect(code == 0, "exit code %d" % code, err)
+    expect(res[1:] == [{"missing": "window not found: nope"},
+                       {"from_thread": True, "absent_from_thread": True},
+                       {"evaluated": "pedido", "exit": 0}], "window requests", res)
+
+
+def check_user_agent(box):
+    ua = ("Mozilla/5.0 (Windows NT 10.0; Win64; x64) AppleWebKit/537.36 (KHTML, like Gecko) "
+          "Chrome/140.0.0.0 Safari/537.36 Edg/140.0.0.0 CorvanilEscritorio/0.6.1 "
+          "CNH/0123456789abcdef0123456789abcdef CND/1")
+    server = Server({
+        "/ua.html": page("fetch('/echo').then(function () {"
+                         " location.href = '/done?' + encodeURIComponent(navigator.userAgent); });"),
+        "/echo": (200, {"Content-Type": "text/plain"}, "ok"),
+    })
+    try:
+        code, res, out, err = box.run("user_agent", PROBE_SERVER=server.url, PROBE_UA=ua)
+    finally:
+        server.close()
+    expect(code == 0, "exit code %d" % code, err)
+    seen = [(r["path"], r["headers"].get("User-Agent")) for r in server.requests]
+    expect(any(p == "/ua.html" for p, _ in seen) and any(p == "/echo" for p, _ in seen),
+           "requests", seen)
+    expect(all(agent == ua for _, agent in seen), "User-Agent header", seen)
+    from urllib.parse import unquote
+    expect(unquote(res[0]["query"]) == ua, "navigator.userAgent", res)
+    expect(res[0]["window_user_agent"] == ua, "window user agent", res)
+
+
+def check_navigation(box):
+    server = Server({
+        "/start.html": page("setTimeout(function () { location.href = '/cancel-me';"
+                            " setTimeout(function () { location.href = '/redirect'; }, 500); }, 100);"),
+        "/redirect": (302, {"Location": "/landed"}, ""),
+        "/landed": page("", "landed"),
+    })
+    try:
+        code, res, out, err = box.run("navigation", PROBE_SERVER=server.url)
+    finally:
+        server.close()
+    expect(code == 0, "exit code %d" % code, err)
+    base = server.url
+    expect(res[0]["seen"] == [base + "/start.html", base + "/cancel-me", base + "/redirect",
+                              base + "/landed"], "navigations seen", res)
+    expect(server.paths() == ["/start.html", "/redirect", "/landed"], "requests made",
+           server.paths())
+
+
+def check_new_window(box):
+    server = Server({})
+    try:
+        code, res, out, err = box.run("new_window", PROBE_SERVER=server.url)
+    finally:
+        server.close()
+    expect(code == 0, "exit code %d" % code, err)
+    expect({"clicked": "link"} in res and {"clicked": "button"} in res, "both were clicked", res)
+    expect(res[-1] == {"toplevels": 1, "url": "tela://localhost/index.html"}, "one window", res)
+    expect(server.paths() == [], "nothing was loaded", server.paths())
+    expect(not os.path.exists(box.opened), "no browser was started")
+
+
+def check_tls(box):
+    ca, good_context, other_context = certificates(box.root)
+    good = Server({"/index.html": page("location.href = '/loaded';"), "/loaded": page("", "ok")},
+                  good_context)
+    bad = Server({"/index.html": page("location.href = '/loaded-bad';")}, other_context)
+    try:
+        code, res, out, err = box.run("tls", PROBE_CA=ca, PROBE_GOOD=good.url, PROBE_BAD=bad.url)
+    finally:
+        good.close()
+        bad.close()
+    expect(code == 0, "exit code %d" % code, err)
+    seen = res[0]["seen"]
+    expect(good.url + "/loaded" in seen, "a server of the extra authority is trusted", seen)
+    expect(bad.url + "/index.html" in seen and bad.url + "/loaded-bad" not in seen,
+           "a server of another authority is not", seen)
+    expect(bad.paths() == [], "no request reached the untrusted server", bad.paths())
+
+
+def check_print_dialog(box):
+    code, res, out, err = box.run("print", PROBE_KIOSK="0")
+    expect(code == 0, "exit code %d" % code, err)
+    expect(res[-1]["toplevels"] >= 2, "the print dialog opens", res)
+
+
+def check_print_kiosk(box):
+    code, res, out, err = box.run("print", PROBE_KIOSK="1")
+    expect(code == 0, "exit code %d" % code, err)
+    expect(res[-1]["toplevels"] == 1, "printing without a dialog", res)
+    expect(res[-1]["browser_args"].endswith(" --kiosk-printing"), "browser arguments", res)
+
+
+def check_instance(box):
+    first = box.start("instance", ["uno"])
+    try:
+        read_until(first, lambda l: l.startswith("RESULT "))
+        cwd = box.dirs["cwd"]
+        code, res, out, err = box.run("instance", ["dos", "tres"], cwd=cwd, timeout=15)
+        expect(code == 0 and res == [], "the later launch hands over and ends", code, out, err)
+        code, out, err = finish(first)
+    finally:
+        if first.poll() is None:
+            first.kill()
+    expect(code == 0, "first instance exit code %d" % code, err)
+    expect(results(out) == [{"second_launch": [PROBE, "dos", "tres"], "cwd": cwd, "main": True}],
+           "the first instance gets the arguments", out)
+
+
+def check_deep_link(box):
+    first = box.start("deep_link", ["corvanil://primero"])
+    try:
+        lines = read_until(first, lambda l: l.startswith("RESULT "))
+        expect(results("".join(lines)) == [{"first": [PROBE, "corvanil://primero"],
+                                            "registered": True}], "first launch", lines)
+        for args in (["https://ajeno/"], ["corvanil://entrar?t=1&estado=x"]):
+            code, res, out, err = box.run("deep_link", args, timeout=15)
+            expect(code == 0 and res == [], "later launch", code, out, err)
+        code, out, err = finish(first)
+    finally:
+        if first.poll() is None:
+            first.kill()
+    expect(code == 0, "exit code %d" % code, err)
+    expect(results(out) == [
+        {"second_launch": [PROBE, "https://ajeno/"]},
+        {"second_launch": [PROBE, "corvanil://entrar?t=1&estado=x"]},
+        {"event": "deep-link://new-url", "payload": '["corvanil://entrar?t=1&estado=x"]'},
+    ], "one event, for the link of a configured scheme", out)
+    entry = os.path.join(box.dirs["data"], "applications", "com.tela.probe-corvanil-handler.desktop")
+    with open(entry) as f:
+        text = f.read()
+    expect('\nExec="%s" %%u\n' % PROBE in text and "x-scheme-handler/corvanil;" in text,
+           "desktop entry", text)
+    with open(os.path.join(box.dirs["config"], "mimeapps.list")) as f:
+        mimeapps = f.read()
+    expect(mimeapps == "[Default Applications]\n"
+                       "x-scheme-handler/corvanil=com.tela.probe-corvanil-handler.desktop;\n",
+           "mimeapps.list", mimeapps)
+
+
+def check_restart(box):
+    marker = os.path.join(box.root, "restarted")
+    process = box.start("restart", ["a b", "--flag"], PROBE_MARKER=marker)
+    try:
+        # Read to the end: the new process writes to the same output.
+        out, err = process.communicate(timeout=30)
+    finally:
+        if process.poll() is None:
+            process.kill()
+    expect(process.returncode == 0, "exit code %d" % process.returncode, err)
+    args = [PROBE, "a b", "--flag"]
+    expect(results(out) == [{"generation": 1, "args": args}, {"generation": 2, "args": args}],
+           "the program comes back as a first instance with the same arguments", out, err)
+
+
+def main():
+    if not os.environ.get("DISPLAY"):
+        print("no X display: skipped (scripts/test runs these under Xvfb)")
+        return 77
+    check = globals().get("check_" + SCENARIO)
+    if not check:
+        print("unknown scenario " + SCENARIO)
+        return 2
+    box = Sandbox()
+    try:
+        check(box)
+    except (Failure, subprocess.TimeoutExpired) as failure:
+        print("FAILED %s: %s" % (SCENARIO, failure))
+        return 1
+    finally:
+        box.close()
+    print("passed " + SCENARIO)
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
