@@ -1,0 +1,115 @@
+#!/usr/bin/env python3
+"""Cold start of the shell against a bare WebKitGTK window loading the same local page.
+
+Each run starts the program, and the page reports to the local server once it has loaded; the
+time from the start to that report, and the peak memory of the program's processes (the program
+and the web engine's helpers it started), are compared over several runs.
+"""
+import os
+import signal
+import statistics
+import subprocess
+import sys
+import tempfile
+import threading
+import time
+from http.server import BaseHTTPRequestHandler, ThreadingHTTPServer
+from pathlib import Path
+
+PUERTO = 47480
+PAGINA = (b"<!doctype html><meta charset=utf-8><title>Caja</title><h1>Caja</h1>"
+          b"<script>addEventListener('load', () => fetch('/cargada'))</script>")
+cargada = threading.Event()
+
+
+class Manejador(BaseHTTPRequestHandler):
+    def log_message(self, *a):
+        pass
+
+    def do_GET(self):
+        if self.path == "/cargada":
+            cargada.set()
+        self.send_response(200)
+        self.send_header("Content-Type", "text/html")
+        self.send_header("Content-Length", str(len(PAGINA)))
+        self.end_headers()
+        self.wfile.write(PAGINA)
+
+
+def descendientes(pid):
+    todos = {}
+    for d in Path("/proc").iterdir():
+        if d.name.isdigit():
+            try:
+                todos[int(d.name)] = int((d / "stat").read_text().rsplit(")", 1)[1].split()[1])
+            except (OSError, IndexError, ValueError):
+                pass
+    familia, pendientes = [pid], [pid]
+    while pendientes:
+        padre = pendientes.pop()
+        hijos = [p for p, pp in todos.items() if pp == padre]
+        familia += hijos
+        pendientes += hijos
+    return familia
+
+
+def pico_kib(pids):
+    total = 0
+    for pid in pids:
+        try:
+            for linea in Path(f"/proc/{pid}/status").read_text().splitlines():
+                if linea.startswith("VmHWM:"):
+                    total += int(linea.split()[1])
+        except OSError:
+            pass
+    return total
+
+
+def medir(orden, env):
+    cargada.clear()
+    inicio = time.monotonic()
+    p = subprocess.Popen(orden, env=env, start_new_session=True,
+                         stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    if not cargada.wait(60):
+        os.killpg(p.pid, signal.SIGKILL)
+        raise RuntimeError(f"{orden[0]} never loaded the page")
+    segundos = time.monotonic() - inicio
+    time.sleep(0.5)  # let the engine settle before reading its peak
+    memoria = pico_kib(descendientes(p.pid))
+    os.killpg(p.pid, signal.SIGKILL)
+    p.wait()
+    return segundos, memoria
+
+
+def main():
+    build = Path(os.environ.get("BUILD_DIR", "build-bench"))
+    shell = build / "bench" / "corvanil_arranque"
+    desnuda = build / "bench" / "ventana_desnuda"
+    veces = int(os.environ.get("VECES", "5"))
+    servidor = ThreadingHTTPServer(("127.0.0.1", PUERTO), Manejador)
+    threading.Thread(target=servidor.serve_forever, daemon=True).start()
+    resultados = {}
+    with tempfile.TemporaryDirectory() as tmp:
+        for nombre, orden in (("bare window", [str(desnuda), f"http://127.0.0.1:{PUERTO}/"]),
+                              ("corvanil", [str(shell)])):
+            tiempos, memorias = [], []
+            for i in range(veces):
+                # Cold: a fresh data folder and instance socket every run.
+                casa = Path(tmp) / f"{nombre}-{i}"
+                env = dict(os.environ, LOCALAPPDATA=str(casa), XDG_RUNTIME_DIR=str(casa),
+                           XDG_DATA_HOME=str(casa / "data"), XDG_CONFIG_HOME=str(casa / "cfg"))
+                casa.mkdir(mode=0o700)
+                t, m = medir(orden, env)
+                tiempos.append(t)
+                memorias.append(m)
+            resultados[nombre] = (statistics.median(tiempos), statistics.median(memorias))
+            print(f"{nombre:12s} start to page loaded: median {resultados[nombre][0] * 1000:7.1f} ms"
+                  f"   peak memory: median {resultados[nombre][1] / 1024:7.1f} MiB")
+    (t0, m0), (t1, m1) = resultados["bare window"], resultados["corvanil"]
+    print(f"corvanil / bare window: start {t1 / t0:.2f}x, memory {m1 / m0:.2f}x (goal: at most 1.05x)")
+    servidor.shutdown()
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
