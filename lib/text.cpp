@@ -50,6 +50,10 @@ std::size_t white_space_suffix(std::string_view s) {
     return 0;
 }
 
+constexpr char hex_digits[] = "0123456789abcdef";
+
+} // namespace
+
 int hex_value(char c) {
     if (c >= '0' && c <= '9')
         return c - '0';
@@ -59,10 +63,6 @@ int hex_value(char c) {
         return c - 'A' + 10;
     return -1;
 }
-
-constexpr char hex_digits[] = "0123456789abcdef";
-
-} // namespace
 
 Utf8Char utf8_next(std::string_view bytes) {
     const auto byte = [&](std::size_t i) { return static_cast<std::uint8_t>(bytes[i]); };

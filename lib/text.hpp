@@ -30,6 +30,9 @@ std::string_view trim_white_space(std::string_view utf8);
 // Resolves %XX escapes (anything else, malformed escapes included, is kept as it is).
 std::string percent_decode(std::string_view text);
 
+// The value of an ASCII hexadecimal digit, or -1.
+int hex_value(char c);
+
 // Lower-case hexadecimal, two digits a byte.
 std::string hex_lower(std::string_view bytes);
 

@@ -15,15 +15,6 @@ namespace {
 bool is_digit(char c) {
     return c >= '0' && c <= '9';
 }
-int hex_digit(char c) {
-    if (is_digit(c))
-        return c - '0';
-    if (c >= 'a' && c <= 'f')
-        return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F')
-        return c - 'A' + 10;
-    return -1;
-}
 char ascii_lower(char c) {
     return c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c;
 }
@@ -88,8 +79,8 @@ std::optional<Ipv6> parse_ipv6(std::string_view in) {
         }
         unsigned value = 0;
         std::size_t length = 0;
-        while (length < 4 && !eof() && hex_digit(at(p)) >= 0) {
-            value = value * 16 + unsigned(hex_digit(at(p)));
+        while (length < 4 && !eof() && hex_value(at(p)) >= 0) {
+            value = value * 16 + unsigned(hex_value(at(p)));
             ++p;
             ++length;
         }
@@ -208,7 +199,7 @@ std::optional<std::uint64_t> parse_ipv4_number(std::string_view s) {
     }
     std::uint64_t value = 0;
     for (char c : s) {
-        const int d = hex_digit(c);
+        const int d = hex_value(c);
         if (d < 0 || unsigned(d) >= radix)
             return std::nullopt;
         value = value * radix + unsigned(d);

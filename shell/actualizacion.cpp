@@ -46,8 +46,8 @@ std::optional<fs::path> autoridades_con_pruebas(const fs::path& temporal) {
 } // namespace
 
 std::vector<std::string> argumentos_curl(const fs::path& destino, std::string_view url) {
-    return {"-fsSL", "--proto",    "=https", "--proto-redir", "=https", "--max-time",
-            "900",   "-o",         destino.string(), std::string(url)};
+    return {"-fsSL",      "--proto", "=https", "--proto-redir",  "=https",
+            "--max-time", "900",     "-o",     destino.string(), std::string(url)};
 }
 
 lib::Status aceptar_descarga(std::string_view bytes, std::string_view editor,

@@ -42,7 +42,8 @@ std::string agente_usuario(CanalMacs::Receiver receptor) {
     FuentesAgente fuentes;
     fuentes.guid = platform::machine_id(ajustes::archivos_id_maquina);
     // The deadline is fixed before waiting; a list already sent is taken at once.
-    fuentes.macs = receptor.receive_until(std::chrono::steady_clock::now() + std::chrono::seconds(4));
+    fuentes.macs =
+        receptor.receive_until(std::chrono::steady_clock::now() + std::chrono::seconds(4));
     receptor.release();
     fuentes.impresion_directa = impresion_directa_activa();
     return componer_agente_usuario(fuentes, ajustes::prefijo_huella);

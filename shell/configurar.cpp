@@ -24,8 +24,7 @@ lib::Status configurar(tela::App& app, CanalMacs::Receiver macs) {
     if (!base)
         return base.error();
 
-    tela::WindowBuilder ventana(app, "main",
-                                {tela::WindowContent::Kind::External, base->href()});
+    tela::WindowBuilder ventana(app, "main", {tela::WindowContent::Kind::External, base->href()});
     if (impresion_directa_activa())
         ventana.additional_browser_args(std::string(argumentos_impresion_directa));
     ventana.title(std::string(nombre_producto));

@@ -2,28 +2,20 @@
 
 #include <algorithm>
 
+#include "lib/text.hpp"
 #include "platform/network_adapters.hpp"
 #include "shell/ajustes.hpp"
 
 namespace corvanil {
 
-namespace {
-bool es_hex(char c) {
-    return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F');
-}
-int valor_hex(char c) {
-    return c <= '9' ? c - '0' : (c | 0x20) - 'a' + 10;
-}
-} // namespace
-
 std::optional<std::string> normalizar_mac(std::string_view cruda) {
     std::string mac;
     for (char c : cruda)
-        if (es_hex(c))
+        if (lib::hex_value(c) >= 0)
             mac += static_cast<char>(c >= 'A' && c <= 'F' ? c | 0x20 : c);
     if (mac.size() != 12 || mac == "000000000000")
         return std::nullopt;
-    int primer_octeto = valor_hex(mac[0]) * 16 + valor_hex(mac[1]);
+    int primer_octeto = lib::hex_value(mac[0]) * 16 + lib::hex_value(mac[1]);
     if (primer_octeto & 0x02) // locally administered: not a burnt-in address
         return std::nullopt;
     return mac;

@@ -19,8 +19,8 @@ void registrar_error(const lib::FatalInfo& error) {
     if (!ruta)
         return;
     // Written with one call so that records raised at once on two threads stay whole.
-    (void)platform::append_once(*ruta,
-                                registro_error(segundos_unix(std::chrono::system_clock::now()), error));
+    (void)platform::append_once(
+        *ruta, registro_error(segundos_unix(std::chrono::system_clock::now()), error));
 }
 
 } // namespace corvanil

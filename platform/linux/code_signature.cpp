@@ -83,8 +83,7 @@ lib::Result<std::string> sign_code(std::string_view content, std::string_view ce
     if (!cert || !key)
         return lib::error(openssl_error("the signing certificate or key cannot be read"));
     Bio content_bio(BIO_new_mem_buf(content.data(), static_cast<int>(content.size())));
-    Cms cms(CMS_sign(cert.get(), key.get(), nullptr, content_bio.get(),
-                     CMS_BINARY | CMS_DETACHED));
+    Cms cms(CMS_sign(cert.get(), key.get(), nullptr, content_bio.get(), CMS_BINARY | CMS_DETACHED));
     if (!cms)
         return lib::error(openssl_error("signing failed"));
     Bio out(BIO_new(BIO_s_mem()));
@@ -97,8 +96,8 @@ lib::Result<std::string> sign_code(std::string_view content, std::string_view ce
 
 lib::Status verify_code_signature(std::string_view file, std::string_view publisher,
                                   std::string_view extra_ca_pem) {
-    if (file.size() < trailer_size || file.substr(file.size() - signature_magic.size()) !=
-                                          signature_magic)
+    if (file.size() < trailer_size ||
+        file.substr(file.size() - signature_magic.size()) != signature_magic)
         return lib::error("the file carries no signature");
     std::uint64_t n = 0;
     for (int i = 0; i < 8; ++i)

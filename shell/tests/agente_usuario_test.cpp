@@ -72,10 +72,10 @@ TEST(ValorRegistro, DecodesStringTypes) {
     EXPECT_EQ(texto_valor_registro(utf16le(u"ab") + "x", TipoValorRegistro::Sz), "ab");
     EXPECT_EQ(texto_valor_registro(utf16le(u"a\xd800z"), TipoValorRegistro::Sz), "a\uFFFDz");
     // Both readings of one GUID give one device hash.
-    EXPECT_EQ(huella_maquina(*texto_valor_registro(utf16le(g + u"\0\0"), TipoValorRegistro::MultiSz),
-                             prefijo),
-              huella_maquina(*texto_valor_registro(utf16le(g + u"\0"), TipoValorRegistro::Sz),
-                             prefijo));
+    EXPECT_EQ(
+        huella_maquina(*texto_valor_registro(utf16le(g + u"\0\0"), TipoValorRegistro::MultiSz),
+                       prefijo),
+        huella_maquina(*texto_valor_registro(utf16le(g + u"\0"), TipoValorRegistro::Sz), prefijo));
 }
 
 TEST(AgenteUsuario, ReceivesListAlreadySentAtOnceAndDropsLateOne) {
@@ -88,7 +88,8 @@ TEST(AgenteUsuario, ReceivesListAlreadySentAtOnceAndDropsLateOne) {
     }
     {
         auto [tx, rx] = CanalMacs::make();
-        auto lista = rx.receive_until(std::chrono::steady_clock::now() + std::chrono::milliseconds(20));
+        auto lista =
+            rx.receive_until(std::chrono::steady_clock::now() + std::chrono::milliseconds(20));
         EXPECT_EQ(lista, std::nullopt);
         rx.release();
         EXPECT_FALSE(tx.send({"001122334455"})); // after the deadline the list is lost

@@ -17,8 +17,14 @@ std::optional<std::string> confirmar(std::string_view payload, Pendiente& p) {
 TEST(UrlsDelEvento, WholePayloadOrNothing) {
     EXPECT_EQ(urls_del_evento(R"( ["corvanil://entrar?t=1"] )")->size(), 1u);
     EXPECT_EQ(urls_del_evento("[]")->size(), 0u);
-    const char* malos[] = {"", "{}", "\"corvanil://entrar\"", "[1]", R"(["no es url"])",
-                           R"(["corvanil://entrar", "relativa"])", R"(["a:b"] x)", "[",
+    const char* malos[] = {"",
+                           "{}",
+                           "\"corvanil://entrar\"",
+                           "[1]",
+                           R"(["no es url"])",
+                           R"(["corvanil://entrar", "relativa"])",
+                           R"(["a:b"] x)",
+                           "[",
                            R"(["corvanil://entrar",])"};
     for (const char* m : malos)
         EXPECT_EQ(urls_del_evento(m), std::nullopt) << m;

@@ -16,13 +16,13 @@ TEST(NormalizarMac, AcceptsAnySeparatorsAndCase) {
 TEST(NormalizarMac, Rejects) {
     const char* rechazadas[] = {
         "",
-        "0011223344",       // too few digits
-        "00112233445566",   // too many
+        "0011223344",        // too few digits
+        "00112233445566",    // too many
         "00:00:00:00:00:00", // all zero
         "02:11:22:33:44:55", // locally administered
         "0a:11:22:33:44:55",
         "FE:11:22:33:44:55",
-        "00:11:22:33:44:5g", // 'g' dropped: 11 digits
+        "00:11:22:33:44:5g",   // 'g' dropped: 11 digits
         "ｆｆ:11:22:33:44:55", // full-width letters are not ASCII hex
     };
     for (const char* cruda : rechazadas)
@@ -34,11 +34,10 @@ TEST(NormalizarMac, GroupBitIsNotLookedAt) {
 }
 
 TEST(ListaMacs, SortsDeduplicatesAndKeepsFour) {
-    EXPECT_EQ(lista_macs({"00:00:00:00:00:09", "00-00-00-00-00-03", "000000000007",
-                          "00:00:00:00:00:01", "00:00:00:00:00:05", "00:00:00:00:00:02",
-                          "00:00:00:00:00:03"}),
-              (std::vector<std::string>{"000000000001", "000000000002", "000000000003",
-                                        "000000000005"}));
+    EXPECT_EQ(
+        lista_macs({"00:00:00:00:00:09", "00-00-00-00-00-03", "000000000007", "00:00:00:00:00:01",
+                    "00:00:00:00:00:05", "00:00:00:00:00:02", "00:00:00:00:00:03"}),
+        (std::vector<std::string>{"000000000001", "000000000002", "000000000003", "000000000005"}));
     EXPECT_EQ(lista_macs({"A4:BB:6D:0E:FF:C1", "a4-bb-6d-0e-ff-c1"}),
               std::vector<std::string>{"a4bb6d0effc1"});
     EXPECT_EQ(lista_macs({"02:00:00:00:00:01", "nada"}), std::vector<std::string>{});

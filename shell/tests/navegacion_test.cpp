@@ -56,12 +56,15 @@ TEST(ActivarPedido, OnlyTheDecodedPairActivarOne) {
 
 TEST(UrlDeEntrada, ReplacesEstadoAndPutsItLast) {
     const std::string e = "0123456789ab4def8123456789abcdef";
-    EXPECT_EQ(url_de_entrada(url("https://app.corvanil.com/escritorio/entrar?next=%2Fcaja&estado=viejo"), e),
+    EXPECT_EQ(url_de_entrada(
+                  url("https://app.corvanil.com/escritorio/entrar?next=%2Fcaja&estado=viejo"), e),
               "https://app.corvanil.com/escritorio/entrar?next=%2Fcaja&estado=" + e);
     EXPECT_EQ(url_de_entrada(url("https://app.corvanil.com/escritorio/entrar"), e),
               "https://app.corvanil.com/escritorio/entrar?estado=" + e);
-    EXPECT_EQ(url_de_entrada(url("http://app.corvanil.com:81/escritorio/entrar?estado=a&x=a b&estado=c#frag"), e),
-              "http://app.corvanil.com:81/escritorio/entrar?x=a+b&estado=" + e + "#frag");
+    EXPECT_EQ(
+        url_de_entrada(
+            url("http://app.corvanil.com:81/escritorio/entrar?estado=a&x=a b&estado=c#frag"), e),
+        "http://app.corvanil.com:81/escritorio/entrar?x=a+b&estado=" + e + "#frag");
     // Names are compared decoded; everything is written anew by the form serializer.
     EXPECT_EQ(url_de_entrada(url("https://h/escritorio/entrar?est%61do=1&n=%C3%B1&m=*~"), e),
               "https://h/escritorio/entrar?n=%C3%B1&m=*%7E&estado=" + e);
