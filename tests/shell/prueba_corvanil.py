@@ -1,4 +1,5 @@
 """The shell `corvanil` as a whole: a real window under Xvfb against the demo web application."""
+import subprocess
 import time
 import unittest
 from urllib.parse import parse_qsl, urlsplit
@@ -58,8 +59,14 @@ class Shell(unittest.TestCase):
         p = self.s.lanzar()
         self.assertTrue(self.s.esperar_peticiones("/"))
         self.ventana_principal(p.pid)
+        # Somewhere else has the focus when the user starts the shell again.
+        subprocess.run(["xdotool", "windowfocus", "--sync", str(self.s.ventana_raiz())],
+                       check=True, timeout=10)
+        self.assertNotIn(self.s.foco(), self.s.ventanas(p.pid))
         segunda = self.s.lanzar()
         self.assertEqual(segunda.wait(timeout=15), 0)
+        self.assertTrue(esperar(lambda: self.s.foco() in self.s.ventanas(p.pid), 10),
+                        "the window comes forward with the focus")
         self.assertIsNone(p.poll(), "the first instance keeps running")
         self.assertEqual(len(self.s.ventanas(p.pid)), 1)
         self.assertEqual(self.s.pids(), [p.pid])
@@ -165,7 +172,7 @@ class Shell(unittest.TestCase):
 
     def test_broken_setup_exits_101_with_one_record(self):
         self.s.datos.mkdir(parents=True)
-        p = self.s.lanzar("corvanil_url_rota", stderr=__import__("subprocess").PIPE)
+        p = self.s.lanzar("corvanil_url_rota", stderr=subprocess.PIPE)
         _, err = p.communicate(timeout=30)
         self.assertEqual(p.returncode, 101)
         self.assertEqual(err, b"")
@@ -176,7 +183,7 @@ class Shell(unittest.TestCase):
         self.assertTrue(registro.endswith("\n"))
 
     def test_fatal_error_without_data_folder_leaves_no_trace(self):
-        p = self.s.lanzar("corvanil_url_rota", stderr=__import__("subprocess").PIPE)
+        p = self.s.lanzar("corvanil_url_rota", stderr=subprocess.PIPE)
         _, err = p.communicate(timeout=30)
         self.assertEqual(p.returncode, 101)
         self.assertEqual(err, b"")

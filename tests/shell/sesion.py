@@ -113,6 +113,14 @@ class Sesion:
                             "--name", ".*"], capture_output=True, text=True)
         return [int(x) for x in r.stdout.split()]
 
+    def foco(self):
+        r = subprocess.run(["xdotool", "getwindowfocus", "-f"], capture_output=True, text=True)
+        return int(r.stdout) if r.stdout.strip().isdigit() else None
+
+    def ventana_raiz(self):
+        r = subprocess.run(["xwininfo", "-root"], capture_output=True, text=True)
+        return int(r.stdout.split("Window id:")[1].split()[0], 16)
+
     def propiedades(self, ventana):
         return subprocess.run(["xprop", "-id", str(ventana)], capture_output=True,
                               text=True).stdout
