@@ -6,16 +6,11 @@
 #include <gtest/gtest.h>
 
 #include "framework/catalogue.hpp"
+#include "framework/tests/full_catalogue.hpp"
 
 namespace {
 
-tela::Catalogue full_catalogue() {
-    tela::Catalogue c;
-    tela::add_core_groups(c);
-    tela::add_deep_link_group(c);
-    tela::add_opener_group(c);
-    return c;
-}
+using tela::testing::full_catalogue;
 
 std::set<std::string> commands_of(const tela::GroupManifest& g) {
     std::set<std::string> commands;

@@ -4,17 +4,12 @@
 #include <gtest/gtest.h>
 
 #include "framework/catalogue.hpp"
+#include "framework/tests/full_catalogue.hpp"
 #include "framework/grant_resolution.hpp"
 
 namespace {
 
-tela::Catalogue full_catalogue() {
-    tela::Catalogue c;
-    tela::add_core_groups(c);
-    tela::add_deep_link_group(c);
-    tela::add_opener_group(c);
-    return c;
-}
+using tela::testing::full_catalogue;
 
 tela::GrantDeclaration local_main(std::vector<std::string> permissions) {
     tela::GrantDeclaration d;
