@@ -2,9 +2,14 @@
 // File operations that each open, act and close within one call.
 
 #include <filesystem>
+#include <optional>
+#include <string>
 #include <string_view>
 
 namespace platform {
+
+// The whole file; none when it cannot be opened or read.
+std::optional<std::string> read_file(const std::filesystem::path& path);
 
 // True when the metadata of the path can be read, links followed (a folder counts).
 bool path_exists(const std::filesystem::path& path);

@@ -1,7 +1,6 @@
 #include "shell/actualizacion.hpp"
 
 #include <fstream>
-#include <iterator>
 
 #include "framework/app.hpp"
 #include "lib/json.hpp"
@@ -22,19 +21,9 @@ constexpr std::string_view firma_programa = "\x7f"
                                             "ELF";
 constexpr const char* paquete_ca_sistema = "/etc/ssl/certs/ca-certificates.crt";
 
-std::optional<std::string> leer_archivo(const fs::path& ruta) {
-    std::ifstream in(ruta, std::ios::binary);
-    if (!in)
-        return std::nullopt;
-    std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    if (in.bad())
-        return std::nullopt;
-    return bytes;
-}
-
 // curl's --cacert replaces the system's authorities, so a test build hands it both.
 std::optional<fs::path> autoridades_con_pruebas(const fs::path& temporal) {
-    auto sistema = leer_archivo(paquete_ca_sistema).value_or("");
+    auto sistema = platform::read_file(paquete_ca_sistema).value_or("");
     fs::path ruta = temporal / "corvanil-autoridades-pruebas.pem";
     std::ofstream out(ruta, std::ios::binary | std::ios::trunc);
     out << sistema << "\n" << ajustes::ca_pruebas;
@@ -98,7 +87,7 @@ void actualizar(tela::App app) {
     auto curl = platform::run_and_wait("curl", args);
     // Locked down before its bytes are read, so what was checked is what runs.
     auto bytes = curl && *curl == 0 && platform::make_private_executable(descarga)
-                     ? leer_archivo(descarga)
+                     ? platform::read_file(descarga)
                      : std::nullopt;
     if (!bytes || !aceptar_descarga(*bytes, ajustes::editor, ajustes::ca_pruebas)) {
         avisar(app, aviso_descarga);

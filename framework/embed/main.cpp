@@ -5,12 +5,12 @@
 #include <filesystem>
 #include <fstream>
 #include <iostream>
-#include <iterator>
 #include <string>
 #include <vector>
 
 #include "framework/embed/embed_source.hpp"
 #include "lib/brotli.hpp"
+#include "platform/files.hpp"
 
 namespace {
 
@@ -49,11 +49,10 @@ int main(int argc, char** argv) {
         if (!key)
             return fail(key.error().message);
         std::error_code ec;
-        std::ifstream in(input, std::ios::binary);
-        if (!fs::is_regular_file(input, ec) || !in.is_open())
+        auto bytes = fs::is_regular_file(input, ec) ? platform::read_file(input) : std::nullopt;
+        if (!bytes)
             return fail("cannot read the file \"" + input + "\"");
-        std::string bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-        files.push_back({std::move(key).value(), lib::brotli_compress(bytes, 11, 22)});
+        files.push_back({std::move(key).value(), lib::brotli_compress(*bytes, 11, 22)});
     }
     auto source = tela::embed::embed_source(symbol, std::move(files));
     if (!source)

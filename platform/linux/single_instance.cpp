@@ -21,10 +21,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-std::string os_error(int err) {
-    return std::string(std::strerror(err)) + " (os error " + std::to_string(err) + ")";
-}
-
 lib::Result<sockaddr_un> socket_address(const fs::path& path) {
     sockaddr_un address{};
     address.sun_family = AF_UNIX;
@@ -85,11 +81,11 @@ InstancePaths instance_paths(std::string_view name) {
 lib::Result<std::optional<InstanceClaim>> claim_instance(const InstancePaths& paths) {
     Fd lock(::open(paths.lock.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600));
     if (lock.get() < 0)
-        return lib::error("cannot open " + paths.lock.string() + ": " + os_error(errno));
+        return lib::error("cannot open " + paths.lock.string() + ": " + lib::os_error_text(errno));
     if (::flock(lock.get(), LOCK_EX | LOCK_NB) != 0) {
         if (errno == EWOULDBLOCK)
             return std::optional<InstanceClaim>();
-        return lib::error("cannot lock " + paths.lock.string() + ": " + os_error(errno));
+        return lib::error("cannot lock " + paths.lock.string() + ": " + lib::os_error_text(errno));
     }
 
     auto address = socket_address(paths.socket);
@@ -97,15 +93,18 @@ lib::Result<std::optional<InstanceClaim>> claim_instance(const InstancePaths& pa
         return address.error();
     // Whoever held the lock before us is gone; its socket file is stale.
     if (::unlink(paths.socket.c_str()) != 0 && errno != ENOENT)
-        return lib::error("cannot remove " + paths.socket.string() + ": " + os_error(errno));
+        return lib::error("cannot remove " + paths.socket.string() + ": " +
+                          lib::os_error_text(errno));
     Fd listener(::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0));
     if (listener.get() < 0)
-        return lib::error("cannot make a socket: " + os_error(errno));
+        return lib::error("cannot make a socket: " + lib::os_error_text(errno));
     if (::bind(listener.get(), reinterpret_cast<const sockaddr*>(&*address), sizeof(*address)) != 0)
-        return lib::error("cannot bind " + paths.socket.string() + ": " + os_error(errno));
+        return lib::error("cannot bind " + paths.socket.string() + ": " +
+                          lib::os_error_text(errno));
     ::chmod(paths.socket.c_str(), 0600);
     if (::listen(listener.get(), 16) != 0)
-        return lib::error("cannot listen on " + paths.socket.string() + ": " + os_error(errno));
+        return lib::error("cannot listen on " + paths.socket.string() + ": " +
+                          lib::os_error_text(errno));
     return std::optional<InstanceClaim>(
         InstanceClaim{lock.release(), listener.release(), paths.socket});
 }
@@ -145,7 +144,7 @@ lib::Status hand_over(const fs::path& socket, std::string_view message, int trie
             std::this_thread::sleep_for(interval);
         Fd fd(::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0));
         if (fd.get() < 0)
-            return lib::error("cannot make a socket: " + os_error(errno));
+            return lib::error("cannot make a socket: " + lib::os_error_text(errno));
         if (::connect(fd.get(), reinterpret_cast<const sockaddr*>(&*address), sizeof(*address)) ==
             0) {
             connection = Fd(fd.release());
@@ -155,7 +154,7 @@ lib::Status hand_over(const fs::path& socket, std::string_view message, int trie
     }
     if (connection.get() < 0)
         return lib::error("no running instance at " + socket.string() + ": " +
-                          os_error(last_error));
+                          lib::os_error_text(last_error));
     if (!peer_is_same_user(connection.get()))
         return lib::error("the instance socket belongs to another user");
 
@@ -169,7 +168,7 @@ lib::Status hand_over(const fs::path& socket, std::string_view message, int trie
         if (sent < 0) {
             if (errno == EINTR || errno == EAGAIN)
                 continue;
-            return lib::error("cannot send to the running instance: " + os_error(errno));
+            return lib::error("cannot send to the running instance: " + lib::os_error_text(errno));
         }
         message.remove_prefix(static_cast<std::size_t>(sent));
     }
@@ -184,7 +183,8 @@ lib::Status hand_over(const fs::path& socket, std::string_view message, int trie
         if (got == 0)
             return lib::error("the running instance closed the connection");
         if (errno != EINTR && errno != EAGAIN)
-            return lib::error("cannot read from the running instance: " + os_error(errno));
+            return lib::error("cannot read from the running instance: " +
+                              lib::os_error_text(errno));
     }
 }
 
