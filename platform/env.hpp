@@ -14,6 +14,10 @@ std::optional<std::string> env(const char* name);
 // $HOME/.local/share; none when none of them is set. Used unchanged, never created.
 std::optional<std::filesystem::path> local_app_data();
 
+// The roaming application-data folder (per-user settings): XDG_CONFIG_HOME when set, else
+// $HOME/.config; none when neither is set.
+std::optional<std::filesystem::path> roaming_app_data();
+
 // The temporary-files folder: TEMP when set, else TMPDIR, else /tmp.
 std::filesystem::path temp_dir();
 

@@ -6,6 +6,8 @@
 #include <string>
 #include <string_view>
 
+#include "lib/result.hpp"
+
 namespace platform {
 
 // The whole file; none when it cannot be opened or read.
@@ -26,6 +28,13 @@ bool create_folders(const std::filesystem::path& path);
 
 // Deletes the file at the path; a folder is left alone. False on any failure, "not found" too.
 bool delete_file(const std::filesystem::path& path);
+
+// Writes `bytes` as a new file: an entry of that name is removed first without following it,
+// then the file is created exclusively (never through a link, never into a FIFO) with `mode`.
+// On failure the error is the system's text, or "failed to write whole buffer" for a write that
+// wrote nothing; what was written stays.
+lib::Status write_new_file(const std::filesystem::path& path, std::string_view bytes,
+                           unsigned mode);
 
 // Makes a file of this user (not a link) runnable by this user alone, so that nobody else can
 // change it between a check of its bytes and its start. False otherwise.

@@ -31,6 +31,14 @@ std::optional<std::filesystem::path> local_app_data() {
     return std::nullopt;
 }
 
+std::optional<std::filesystem::path> roaming_app_data() {
+    if (auto v = non_empty_env("XDG_CONFIG_HOME"))
+        return std::filesystem::path(*v);
+    if (auto v = non_empty_env("HOME"))
+        return std::filesystem::path(*v) / ".config";
+    return std::nullopt;
+}
+
 std::filesystem::path temp_dir() {
     if (auto v = env("TEMP"))
         return *v;

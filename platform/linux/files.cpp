@@ -57,6 +57,32 @@ bool delete_file(const std::filesystem::path& path) {
     return ::unlink(path.c_str()) == 0;
 }
 
+lib::Status write_new_file(const std::filesystem::path& path, std::string_view bytes,
+                           unsigned mode) {
+    if (::unlink(path.c_str()) != 0 && errno != ENOENT)
+        return lib::error(lib::os_error_text(errno));
+    int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode);
+    if (fd < 0)
+        return lib::error(lib::os_error_text(errno));
+    lib::Status status;
+    while (!bytes.empty()) {
+        ssize_t n = ::write(fd, bytes.data(), bytes.size());
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0) {
+            status = lib::error(lib::os_error_text(errno));
+            break;
+        }
+        if (n == 0) {
+            status = lib::error("failed to write whole buffer");
+            break;
+        }
+        bytes.remove_prefix(static_cast<std::size_t>(n));
+    }
+    ::close(fd);
+    return status;
+}
+
 bool make_private_executable(const std::filesystem::path& path) {
     int fd = ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
     if (fd < 0)

@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <sys/stat.h>
 
 #include "platform/files.hpp"
 
@@ -25,6 +26,36 @@ TEST(Files, AppendNeverCreatesTheFolder) {
     fs::create_directory(raiz / "carpeta");
     EXPECT_FALSE(delete_file(raiz / "carpeta"));
     EXPECT_TRUE(path_exists(raiz / "carpeta"));
+    fs::remove_all(raiz);
+}
+
+TEST(Files, NewFileNeverWritesThroughWhatWasPlantedThere) {
+    char plantilla[] = "/tmp/files-prueba-XXXXXX";
+    fs::path raiz = mkdtemp(plantilla);
+    { std::ofstream(raiz / "victima") << "intacta"; }
+    fs::create_symlink(raiz / "victima", raiz / "enlace");
+    ::mkfifo((raiz / "fifo").c_str(), 0600);
+    { std::ofstream(raiz / "viejo") << "contenido anterior mas largo"; }
+
+    for (const char* nombre : {"enlace", "fifo", "viejo", "nuevo"}) {
+        ASSERT_TRUE(write_new_file(raiz / nombre, "datos", 0700)) << nombre;
+        EXPECT_FALSE(fs::is_symlink(raiz / nombre));
+        EXPECT_TRUE(fs::is_regular_file(raiz / nombre)) << nombre;
+        EXPECT_EQ(fs::file_size(raiz / nombre), 5u);
+        EXPECT_EQ(fs::status(raiz / nombre).permissions() & fs::perms::all, fs::perms::owner_all);
+    }
+    std::ifstream victima(raiz / "victima");
+    std::string texto;
+    std::getline(victima, texto);
+    EXPECT_EQ(texto, "intacta");
+
+    fs::create_directory(raiz / "carpeta");
+    auto carpeta = write_new_file(raiz / "carpeta", "x", 0600);
+    ASSERT_FALSE(carpeta);
+    EXPECT_EQ(carpeta.error().message, "Is a directory (os error 21)");
+    auto sin_carpeta = write_new_file(raiz / "falta" / "x", "x", 0600);
+    ASSERT_FALSE(sin_carpeta);
+    EXPECT_EQ(sin_carpeta.error().message, "No such file or directory (os error 2)");
     fs::remove_all(raiz);
 }
 

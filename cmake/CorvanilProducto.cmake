@@ -1,0 +1,14 @@
+# The shell product's identity, in one place: the shell's configuration, the setup package that
+# carries the shell and the installer that carries that package all take it from here, as the
+# generated header "corvanil/producto.hpp" of the interface target cv_producto.
+set(CORVANIL_PRODUCTO_NOMBRE "Corvanil")
+set(CORVANIL_PRODUCTO_VERSION "0.6.1")
+set(CORVANIL_PRODUCTO_IDENTIFICADOR "com.corvanil.app")
+set(CORVANIL_PRODUCTO_ESQUEMA "corvanil")
+# The program's file name on this platform ("corvanil.exe" on Windows).
+set(CORVANIL_PRODUCTO_PROGRAMA "corvanil")
+
+configure_file(${CMAKE_CURRENT_LIST_DIR}/producto.hpp.in
+               ${CMAKE_BINARY_DIR}/generado/corvanil/producto.hpp @ONLY)
+add_library(cv_producto INTERFACE)
+target_include_directories(cv_producto INTERFACE ${CMAKE_BINARY_DIR}/generado)

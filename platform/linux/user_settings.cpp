@@ -1,0 +1,196 @@
+#include "platform/user_settings.hpp"
+
+#include <cerrno>
+#include <fcntl.h>
+#include <filesystem>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "platform/env.hpp"
+
+namespace platform {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// Groups are files "<name>.conf" under the roaming folder; a file larger than this is not ours.
+constexpr std::size_t largest_group = 1 << 20;
+
+std::optional<fs::path> group_file(std::string_view group) {
+    auto root = roaming_app_data();
+    if (!root || group.empty())
+        return std::nullopt;
+    fs::path file = *root;
+    std::size_t start = 0;
+    for (;;) {
+        std::size_t end = group.find('/', start);
+        std::string_view part = group.substr(start, end - start);
+        if (part.empty() || part == "." || part == "..")
+            return std::nullopt;
+        if (end == std::string_view::npos) {
+            file /= std::string(part) + ".conf";
+            return file;
+        }
+        file /= part;
+        start = end + 1;
+    }
+}
+
+// One value a line, "name=value"; a backslash escapes "\", "=", a line feed and a carriage return.
+void escape_into(std::string& out, std::string_view text) {
+    for (char c : text) {
+        switch (c) {
+        case '\\':
+            out += "\\\\";
+            break;
+        case '=':
+            out += "\\=";
+            break;
+        case '\n':
+            out += "\\n";
+            break;
+        case '\r':
+            out += "\\r";
+            break;
+        default:
+            out += c;
+        }
+    }
+}
+
+std::string serialize(const SettingValues& values) {
+    std::string out;
+    for (const auto& [name, value] : values) {
+        escape_into(out, name);
+        out += '=';
+        escape_into(out, value);
+        out += '\n';
+    }
+    return out;
+}
+
+SettingValues parse(std::string_view text) {
+    SettingValues values;
+    while (!text.empty()) {
+        std::size_t end = text.find('\n');
+        std::string_view line = text.substr(0, end);
+        text = end == std::string_view::npos ? std::string_view{} : text.substr(end + 1);
+        std::string name, value;
+        std::string* into = &name;
+        bool has_separator = false;
+        for (std::size_t i = 0; i < line.size(); ++i) {
+            char c = line[i];
+            if (c == '\\' && i + 1 < line.size()) {
+                char e = line[++i];
+                *into += e == 'n' ? '\n' : e == 'r' ? '\r' : e;
+            } else if (c == '=' && !has_separator) {
+                has_separator = true;
+                into = &value;
+            } else {
+                *into += c;
+            }
+        }
+        if (has_separator)
+            set_setting_value(values, name, std::move(value));
+    }
+    return values;
+}
+
+} // namespace
+
+std::optional<SettingValues> read_settings(std::string_view group) {
+    auto file = group_file(group);
+    if (!file)
+        return std::nullopt;
+    // Only a regular file is read, never a FIFO or device that could block or run on.
+    int fd = ::open(file->c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0)
+        return std::nullopt;
+    struct stat st {};
+    std::optional<SettingValues> values;
+    if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) &&
+        static_cast<std::size_t>(st.st_size) <= largest_group) {
+        std::string bytes(static_cast<std::size_t>(st.st_size), '\0');
+        std::size_t got = 0;
+        while (got < bytes.size()) {
+            ssize_t n = ::read(fd, bytes.data() + got, bytes.size() - got);
+            if (n < 0 && errno == EINTR)
+                continue;
+            if (n <= 0)
+                break;
+            got += static_cast<std::size_t>(n);
+        }
+        bytes.resize(got);
+        values = parse(bytes);
+    }
+    ::close(fd);
+    return values;
+}
+
+lib::Status write_settings(std::string_view group, const SettingValues& values) {
+    auto file = group_file(group);
+    if (!file)
+        return lib::error("invalid settings group: " + std::string(group));
+    std::error_code ec;
+    fs::create_directories(file->parent_path(), ec);
+    if (ec)
+        return lib::error(ec.message() + " (os error " + std::to_string(ec.value()) + ")");
+    // Written beside the group, then renamed over it: a reader never sees half a group.
+    fs::path temporary = *file;
+    temporary += ".tmp-" + std::to_string(::getpid());
+    ::unlink(temporary.c_str());
+    int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+    if (fd < 0)
+        return lib::error(lib::os_error_text(errno));
+    std::string bytes = serialize(values);
+    std::string_view left = bytes;
+    int err = 0;
+    while (!left.empty()) {
+        ssize_t n = ::write(fd, left.data(), left.size());
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0) {
+            err = n < 0 ? errno : EIO;
+            break;
+        }
+        left.remove_prefix(static_cast<std::size_t>(n));
+    }
+    if (err == 0 && ::fsync(fd) != 0)
+        err = errno;
+    ::close(fd);
+    if (err == 0 && ::rename(temporary.c_str(), file->c_str()) != 0)
+        err = errno;
+    if (err != 0) {
+        ::unlink(temporary.c_str());
+        return lib::error(lib::os_error_text(err));
+    }
+    return {};
+}
+
+lib::Status remove_settings(std::string_view group) {
+    auto file = group_file(group);
+    if (!file)
+        return lib::error("invalid settings group: " + std::string(group));
+    if (::unlink(file->c_str()) != 0 && errno != ENOENT)
+        return lib::error(lib::os_error_text(errno));
+    return {};
+}
+
+std::optional<std::string> setting_value(const SettingValues& values, std::string_view name) {
+    for (const auto& [n, v] : values)
+        if (n == name)
+            return v;
+    return std::nullopt;
+}
+
+void set_setting_value(SettingValues& values, std::string_view name, std::string value) {
+    for (auto& [n, v] : values)
+        if (n == name) {
+            v = std::move(value);
+            return;
+        }
+    values.emplace_back(std::string(name), std::move(value));
+}
+
+} // namespace platform

@@ -1,0 +1,128 @@
+#include "platform/private_folder.hpp"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include "platform/env.hpp"
+
+namespace platform {
+namespace {
+
+namespace fs = std::filesystem;
+
+struct Shared {
+    fs::path root;
+    Shared() {
+        char tpl[] = "/tmp/private-folder-test-XXXXXX";
+        root = ::mkdtemp(tpl);
+    }
+    ~Shared() { fs::remove_all(root); }
+    fs::path expected(std::string_view name) const {
+        return root / (std::string(name) + "-" + std::to_string(::geteuid()));
+    }
+};
+
+// Runs `fn` in a child process, as user 65534 when this process is root; its text comes back.
+template <class F> std::string in_child_as_other_user(F fn) {
+    int fds[2];
+    if (::pipe(fds) != 0)
+        return "pipe failed";
+    pid_t pid = ::fork();
+    if (pid == 0) {
+        ::close(fds[0]);
+        if (::geteuid() == 0 && (::setgid(65534) != 0 || ::setuid(65534) != 0))
+            ::_exit(1);
+        std::string text = fn();
+        (void)!::write(fds[1], text.data(), text.size());
+        ::_exit(0);
+    }
+    ::close(fds[1]);
+    std::string text;
+    char buffer[256];
+    ssize_t n;
+    while ((n = ::read(fds[0], buffer, sizeof buffer)) > 0)
+        text.append(buffer, static_cast<std::size_t>(n));
+    ::close(fds[0]);
+    ::waitpid(pid, nullptr, 0);
+    return text;
+}
+
+mode_t mode_of(const fs::path& p) {
+    struct stat st {};
+    ::lstat(p.c_str(), &st);
+    return st.st_mode & 0777;
+}
+
+TEST(PrivateFolder, MadeForThisUserAloneAndTightenedWhenLoose) {
+    Shared shared;
+    auto made = private_folder_in(shared.root, "corvanil");
+    ASSERT_TRUE(made) << made.error().message;
+    EXPECT_EQ(*made, shared.expected("corvanil"));
+    EXPECT_EQ(mode_of(*made), 0700u);
+
+    ::chmod(made->c_str(), 0777);
+    auto again = private_folder_in(shared.root, "corvanil");
+    ASSERT_TRUE(again);
+    EXPECT_EQ(mode_of(*again), 0700u);
+}
+
+TEST(PrivateFolder, RefusesWhatIsNotAFolderOfItsOwn) {
+    Shared shared;
+    fs::create_directory(shared.root / "target");
+    fs::create_directory_symlink(shared.root / "target", shared.expected("link"));
+    { std::ofstream(shared.expected("file")) << "x"; }
+    ::mkfifo(shared.expected("fifo").c_str(), 0600);
+
+    struct Case {
+        const char* name;
+        const char* error;
+    } cases[] = {
+        {"link", "(os error 20)"}, // never through a link
+        {"file", "(os error 20)"},
+        {"fifo", "(os error 20)"},
+    };
+    for (const Case& c : cases) {
+        auto got = private_folder_in(shared.root, c.name);
+        ASSERT_FALSE(got) << c.name;
+        EXPECT_NE(got.error().message.find(c.error), std::string::npos) << got.error().message;
+    }
+}
+
+TEST(PrivateFolder, RefusesAnotherUsersFolder) {
+    Shared shared;
+    fs::create_directory(shared.expected("corvanil"));
+    ::chmod(shared.expected("corvanil").c_str(), 0700);
+    if (::chown(shared.expected("corvanil").c_str(), 65534, 65534) != 0)
+        GTEST_SKIP() << "only root can give a folder to another user";
+    auto got = private_folder_in(shared.root, "corvanil");
+    ASSERT_FALSE(got);
+    EXPECT_EQ(got.error().message, "Operation not permitted (os error 1)");
+}
+
+TEST(PrivateFolder, UnwritableSharedFolderGivesTheSystemText) {
+    Shared shared;
+    ::chmod(shared.root.c_str(), 0555);
+    // Root writes everywhere, so the call runs in a child that has become another user.
+    std::string message = in_child_as_other_user([&] {
+        auto got = private_folder_in(shared.root, "corvanil");
+        return got ? std::string("made") : got.error().message;
+    });
+    ::chmod(shared.root.c_str(), 0700);
+    EXPECT_EQ(message, "Permission denied (os error 13)");
+}
+
+TEST(PrivateFolder, TempFolderFollowsTheEnvironment) {
+    Shared shared;
+    ::setenv("TEMP", shared.root.c_str(), 1);
+    auto got = private_temp_folder();
+    ASSERT_TRUE(got);
+    EXPECT_EQ(got->parent_path(), shared.root);
+}
+
+} // namespace
+} // namespace platform
