@@ -39,7 +39,8 @@ Builder& Builder::trust_extra_ca(std::string pem) {
 
 lib::Result<App> Builder::build(Context context, int argc, char** argv) {
     std::vector<std::string> args(argv, argv + (argc > 0 ? argc : 0));
-    if (!gtk_init_check(&argc, &argv)) {
+    // The program's arguments are its own (a deep link, a shortcut's words): GTK reads none.
+    if (!gtk_init_check(nullptr, nullptr)) {
         const char* display = g_getenv("DISPLAY");
         return lib::error(std::string("failed to initialise GTK: cannot open display ") +
                           (display ? display : "(unset)"));
