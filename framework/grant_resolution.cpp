@@ -123,4 +123,16 @@ lib::Result<ResolvedGrants> resolve_grants(const Catalogue& catalogue,
     return resolver.take();
 }
 
+lib::Result<Authority> resolve_authority(const Catalogue& catalogue,
+                                         const GrantDeclaration& declaration) {
+    auto resolved = resolve_grants(catalogue, declaration);
+    if (!resolved)
+        return resolved.error();
+    Authority authority;
+    authority.allowed = std::move(resolved->allowed);
+    authority.denied = std::move(resolved->denied);
+    authority.app_commands_need_grant = false;
+    return authority;
+}
+
 } // namespace tela

@@ -38,4 +38,9 @@ std::string command_key(std::string_view group, std::string_view command);
 lib::Result<ResolvedGrants> resolve_grants(const Catalogue& catalogue,
                                            const GrantDeclaration& declaration);
 
+// The access-control record of one declaration: its resolved tables, no scopes, and the
+// application's own commands left outside the tables. Fails as resolve_grants does.
+lib::Result<Authority> resolve_authority(const Catalogue& catalogue,
+                                         const GrantDeclaration& declaration);
+
 } // namespace tela

@@ -14,24 +14,28 @@ Responder::Responder(Sink sink) : s_(std::make_shared<State>()) {
 }
 
 void Responder::resolve(const lib::Json& value) const {
-    answer(true, value);
+    answer(true, lib::json_compact(value));
 }
 
 void Responder::reject(const lib::Json& error) const {
-    answer(false, error);
+    answer(false, lib::json_compact(error));
+}
+
+void Responder::resolve_json(std::string json) const {
+    answer(true, std::move(json));
 }
 
 bool Responder::answered() const {
     return s_ && s_->done.load();
 }
 
-void Responder::answer(bool ok, const lib::Json& value) const {
+void Responder::answer(bool ok, std::string json) const {
     if (!s_ || s_->done.exchange(true))
         return;
     if (s_->sink) {
         Sink sink = std::move(s_->sink);
         s_->sink = nullptr;
-        sink(ok, value);
+        sink(ok, std::move(json));
     }
 }
 

@@ -47,10 +47,13 @@ function(corvanil_ajustes PROGRAMA SALIDA)
 endfunction()
 
 # corvanil_programa(<name> [settings as for corvanil_ajustes])
+# The program carries its version where the platform keeps one: the installer reads it there.
+include(ProgramVersion)
 function(corvanil_programa PROGRAMA)
     corvanil_ajustes(${PROGRAMA} fuentes ${ARGN})
     add_executable(${PROGRAMA} ${PROJECT_SOURCE_DIR}/shell/main.cpp ${fuentes})
     target_link_libraries(${PROGRAMA} PRIVATE cv_shell)
+    program_version(${PROGRAMA} ${CORVANIL_PRODUCTO_VERSION})
 endfunction()
 
 corvanil_programa(corvanil)

@@ -53,15 +53,13 @@ std::shared_ptr<Reply> hold_reply(WebKitScriptMessageReply* reply, JSCContext* c
 
 // The answer travels as JSON text holding {"ok": value} or {"err": value}, which the bridge
 // unwraps, so that an error value reaches the page exactly as given.
-std::string envelope(bool ok, const lib::Json& value) {
-    lib::Json out = lib::Json::object();
-    out[ok ? "ok" : "err"] = value;
-    return lib::json_compact(out);
+std::string envelope(bool ok, const std::string& json) {
+    return std::string(ok ? "{\"ok\":" : "{\"err\":") + json + "}";
 }
 
 Responder make_responder(const std::shared_ptr<Reply>& reply) {
-    return Responder([reply](bool ok, const lib::Json& value) {
-        post_to_main([reply, text = envelope(ok, value)] {
+    return Responder([reply](bool ok, std::string json) {
+        post_to_main([reply, text = envelope(ok, json)] {
             JSCValue* answer = jsc_value_new_string(reply->context, text.c_str());
             webkit_script_message_reply_return_value(reply->reply, answer);
             g_object_unref(answer);

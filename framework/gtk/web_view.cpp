@@ -1,4 +1,5 @@
 #include "framework/gtk/app_core.hpp"
+#include "framework/navigation_rules.hpp"
 #include "framework/page_scripts.hpp"
 #include "lib/url.hpp"
 
@@ -21,7 +22,7 @@ gboolean on_decide_policy(WebKitWebView*, WebKitPolicyDecision* decision,
         webkit_policy_decision_ignore(decision);
         return TRUE;
     }
-    if (type != WEBKIT_POLICY_DECISION_TYPE_NAVIGATION_ACTION || !window->navigation)
+    if (type != WEBKIT_POLICY_DECISION_TYPE_NAVIGATION_ACTION)
         return FALSE;
     WebKitNavigationAction* action = webkit_navigation_policy_decision_get_navigation_action(
         WEBKIT_NAVIGATION_POLICY_DECISION(decision));
@@ -29,7 +30,7 @@ gboolean on_decide_policy(WebKitWebView*, WebKitPolicyDecision* decision,
     auto url = lib::Url::parse(uri ? uri : "");
     if (!url)
         return FALSE;
-    if (window->navigation(*url))
+    if (navigation_allowed(*url) && (!window->navigation || window->navigation(*url)))
         return FALSE; // WebKit's default decision
     webkit_policy_decision_ignore(decision);
     return TRUE;

@@ -19,13 +19,7 @@ tela::Authority concesion_ventana_principal(const tela::Catalogue& catalogo) {
     declaracion.permissions = {"core:default"};
     declaracion.windows = {"main"};
     declaracion.context.kind = tela::ExecutionContext::Kind::Local;
-    tela::ResolvedGrants resueltas = lib::expect_ok(tela::resolve_grants(catalogo, declaracion));
-
-    tela::Authority autoridad;
-    autoridad.allowed = std::move(resueltas.allowed);
-    autoridad.denied = std::move(resueltas.denied);
-    autoridad.app_commands_need_grant = false;
-    return autoridad;
+    return lib::expect_ok(tela::resolve_authority(catalogo, declaracion));
 }
 
 } // namespace corvanil

@@ -1,6 +1,7 @@
 #!/usr/bin/env python3
 """Draws the Corvanil icon (a bold white "C" on a rounded teal square) and writes the bundle
-icons beside this script: 32x32.png, 128x128.png, 128x128@2x.png, icon.icns and icon.ico.
+icons of both programs: shell/config/icons (32x32.png, 128x128.png, 128x128@2x.png, icon.icns,
+icon.ico) and installer/config/icons (32x32.png, 128x128.png, icon.ico).
 
 Standard library only; the output is the same on every run, so it is committed as it is."""
 
@@ -84,7 +85,7 @@ def icns(imagenes):
 
 
 def main():
-    carpeta = os.path.dirname(os.path.abspath(__file__))
+    raiz = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
     lados = {lado: png(lado) for lado in (16, 24, 32, 48, 64, 128, 256)}
     salidas = {
         "32x32.png": lados[32],
@@ -94,9 +95,15 @@ def main():
         "icon.icns": icns([(b"icp4", lados[16]), (b"icp5", lados[32]), (b"icp6", lados[64]),
                            (b"ic07", lados[128]), (b"ic08", lados[256])]),
     }
-    for nombre, contenido in salidas.items():
-        with open(os.path.join(carpeta, nombre), "wb") as f:
-            f.write(contenido)
+    programas = {
+        "shell/config/icons": salidas.keys(),
+        "installer/config/icons": ("32x32.png", "128x128.png", "icon.ico"),
+    }
+    for carpeta, nombres in programas.items():
+        os.makedirs(os.path.join(raiz, carpeta), exist_ok=True)
+        for nombre in nombres:
+            with open(os.path.join(raiz, carpeta, nombre), "wb") as f:
+                f.write(salidas[nombre])
 
 
 if __name__ == "__main__":

@@ -1,0 +1,87 @@
+# The installer's code, and a function that makes a program of it with a given carried package,
+# page folder and image name: the production `instalar_corvanil` and the test builds.
+include(EmbedBlob)
+include(ProgramVersion)
+include(TelaEmbed)
+
+file(GLOB CV_INSTALLER_SOURCES CONFIGURE_DEPENDS ${CMAKE_CURRENT_LIST_DIR}/*.cpp)
+list(REMOVE_ITEM CV_INSTALLER_SOURCES ${CMAKE_CURRENT_LIST_DIR}/main.cpp)
+add_library(cv_installer STATIC ${CV_INSTALLER_SOURCES})
+target_link_libraries(cv_installer PUBLIC cv_installer_config cv_framework cv_platform cv_lib
+                                          cv_producto)
+
+# The installer's own version, where the platform keeps a program's version.
+set(CORVANIL_INSTALADOR_VERSION "1.0.0")
+
+# instalador_ajustes(<name> <out-var> PAQUETE <file> [DEPENDE <targets>] [IMAGEN <name>]
+#                    [TAMANO <bytes>])
+# Writes the settings sources of one build: the carried package (PAQUETE, a path or a generator
+# expression; padded with zero bytes to TAMANO) and the image name of the shells an install ends
+# (default: the shell's program file name). Sets <out-var> to them.
+function(instalador_ajustes PROGRAMA SALIDA)
+    cmake_parse_arguments(A "" "PAQUETE;IMAGEN;TAMANO" "" ${ARGN})
+    if(NOT A_PAQUETE)
+        message(FATAL_ERROR "${PROGRAMA}: PAQUETE is required")
+    endif()
+    set(IMAGEN ${CORVANIL_PRODUCTO_PROGRAMA})
+    if(DEFINED A_IMAGEN)
+        set(IMAGEN ${A_IMAGEN})
+    endif()
+    if(NOT IMAGEN MATCHES "^[A-Za-z0-9._+-]+$")
+        message(FATAL_ERROR "${PROGRAMA}: \"${IMAGEN}\" is not a program file name")
+    endif()
+    set(dir ${CMAKE_CURRENT_BINARY_DIR}/${PROGRAMA}.ajustes)
+    configure_file(${PROJECT_SOURCE_DIR}/installer/ajustes.cpp.in ${dir}/ajustes.cpp @ONLY)
+    set(tamano 0)
+    if(A_TAMANO)
+        set(tamano ${A_TAMANO})
+    endif()
+    embed_blob(OUTPUT ${dir}/paquete.cpp FUNCTION instalador::ajustes::paquete
+               FILE "${A_PAQUETE}" MIN_SIZE ${tamano})
+    set(${SALIDA} ${dir}/ajustes.cpp ${dir}/paquete.cpp PARENT_SCOPE)
+endfunction()
+
+# instalador_programa(<name> PAQUETE <file> [DEPENDE <targets>] [IMAGEN <name>] [TAMANO <bytes>]
+#                     [WEB <folder>])
+# The installer program carrying PAQUETE (made by DEPENDE), serving the files of WEB (default:
+# installer/web).
+function(instalador_programa PROGRAMA)
+    cmake_parse_arguments(A "" "WEB" "DEPENDE" ${ARGN})
+    instalador_ajustes(${PROGRAMA} fuentes ${A_UNPARSED_ARGUMENTS})
+    set(web ${PROJECT_SOURCE_DIR}/installer/web)
+    if(A_WEB)
+        set(web ${A_WEB})
+    endif()
+    file(GLOB_RECURSE archivos CONFIGURE_DEPENDS RELATIVE ${web} ${web}/*)
+    list(SORT archivos)
+    set(tabla ${CMAKE_CURRENT_BINARY_DIR}/${PROGRAMA}.ajustes/archivos_incrustados.cpp)
+    tela_embed_files(OUTPUT ${tabla} SYMBOL instalador::archivos_incrustados ROOT ${web}
+                     FILES ${archivos})
+    add_executable(${PROGRAMA} ${PROJECT_SOURCE_DIR}/installer/main.cpp ${fuentes} ${tabla})
+    target_link_libraries(${PROGRAMA} PRIVATE cv_installer)
+    program_version(${PROGRAMA} ${CORVANIL_INSTALADOR_VERSION})
+    if(A_DEPENDE)
+        add_dependencies(${PROGRAMA} ${A_DEPENDE})
+    endif()
+endfunction()
+
+# Until the setup package is built here, the installer carries the stand-in setup of the tests.
+instalador_programa(instalar_corvanil PAQUETE $<TARGET_FILE:setup_instalador_falso>
+                    DEPENDE setup_instalador_falso)
+
+file(GLOB CV_INSTALLER_TESTS CONFIGURE_DEPENDS ${CMAKE_CURRENT_LIST_DIR}/tests/*_test.cpp)
+if(CV_INSTALLER_TESTS)
+    # Tests end only processes of a name of their own.
+    instalador_ajustes(installer_tests fuentes_prueba PAQUETE $<TARGET_FILE:setup_instalador_falso>
+                       IMAGEN cv-prueba-shell-unitaria)
+    add_executable(installer_tests ${CV_INSTALLER_TESTS} ${fuentes_prueba})
+    target_link_libraries(installer_tests PRIVATE cv_installer GTest::gtest_main)
+    add_dependencies(installer_tests setup_instalador_falso programa_falso instalar_corvanil
+                     corvanil)
+    target_compile_definitions(installer_tests PRIVATE
+        PROGRAMA_FALSO="$<TARGET_FILE:programa_falso>"
+        INSTALADOR="$<TARGET_FILE:instalar_corvanil>"
+        SHELL_CORVANIL="$<TARGET_FILE:corvanil>"
+        INSTALADOR_VERSION="${CORVANIL_INSTALADOR_VERSION}")
+    gtest_discover_tests(installer_tests DISCOVERY_TIMEOUT 60)
+endif()

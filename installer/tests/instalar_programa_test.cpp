@@ -1,0 +1,211 @@
+#include "installer/instalar_programa.hpp"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <csignal>
+#include <fstream>
+#include <random>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <thread>
+
+#include "corvanil/producto.hpp"
+#include "installer/ajustes.hpp"
+#include "installer/estado.hpp"
+#include "installer/ruta_instalada.hpp"
+#include "installer/tests/entorno_prueba.hpp"
+#include "platform/install_record.hpp"
+#include "platform/private_folder.hpp"
+#include "platform/tests/other_user.hpp"
+#include "platform/user_settings.hpp"
+
+namespace instalador {
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string leer(const fs::path& ruta) {
+    std::ifstream in(ruta, std::ios::binary);
+    return std::string((std::istreambuf_iterator<char>(in)), {});
+}
+
+TEST(InstalarPrograma, ExitCodeAsSigned32Bits) {
+    const std::pair<std::uint32_t, const char*> casos[] = {
+        {0, "0"},
+        {2, "2"},
+        {137, "137"},
+        {2147483647u, "2147483647"},
+        {2147483648u, "-2147483648"},
+        {3221225477u, "-1073741819"},
+        {4294967295u, "-1"},
+    };
+    for (auto [codigo, texto] : casos)
+        EXPECT_EQ(mensaje_codigo(codigo),
+                  std::string("La instalación terminó con el código ") + texto);
+}
+
+TEST(InstalarPrograma, FixedNamesAndCommandLines) {
+    EXPECT_EQ(nombre_archivo_setup(), std::string(producto::archivo_programa) + "-setup-" +
+                                          std::string(producto::version) + ".exe");
+    EXPECT_EQ(argumentos_taskkill("corvanil.exe"),
+              (std::vector<std::string>{"/IM", "corvanil.exe", "/F"}));
+}
+
+// One install in a throw-away home, with the stand-in setup this test program carries and an
+// image name no other process has.
+class Instalar : public ::testing::Test {
+protected:
+    prueba::Entorno entorno;
+    std::string imagen =
+        "cv-prueba-" + std::to_string(std::random_device{}()) + "-" + std::to_string(::getpid());
+    fs::path registro = entorno.raiz / "registro";
+
+    void SetUp() override { entorno.poner("SETUP_FALSO_REGISTRO", registro.string()); }
+
+    lib::Status instalar_con(std::string_view paquete) {
+        return instalar(Instalacion{paquete, imagen});
+    }
+    lib::Status instalar_setup() { return instalar_con(ajustes::paquete()); }
+    fs::path carpeta_setup() const { return platform::private_temp_folder().value(); }
+    fs::path setup() const { return carpeta_setup() / nombre_archivo_setup(); }
+    std::string mensaje(const lib::Status& s) const { return s ? "ok" : s.error().message; }
+
+    // A running process of the image name the install ends.
+    pid_t shell_en_marcha() {
+        const fs::path programa = entorno.raiz / imagen;
+        fs::copy_file("/bin/sleep", programa);
+        pid_t pid = ::fork();
+        if (pid == 0) {
+            ::execl(programa.c_str(), imagen.c_str(), "30", static_cast<char*>(nullptr));
+            ::_exit(127);
+        }
+        std::error_code ec;
+        const fs::path exe = "/proc/" + std::to_string(pid) + "/exe";
+        for (int i = 0; i < 500 && fs::read_symlink(exe, ec) != programa; ++i)
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        return pid;
+    }
+    static bool sigue(pid_t pid) {
+        int status = 0;
+        if (::waitpid(pid, &status, WNOHANG) == 0)
+            return true;
+        return false;
+    }
+};
+
+TEST_F(Instalar, SetupRunsSilentlyAndTheShellIsInPlace) {
+    pid_t shell = shell_en_marcha();
+    EXPECT_EQ(mensaje(instalar_setup()), "ok");
+    EXPECT_FALSE(sigue(shell)) << "a running shell is ended first";
+    EXPECT_EQ(leer(registro), "/S\n");
+    EXPECT_FALSE(fs::exists(fs::symlink_status(setup()))) << "the setup file is deleted";
+    EXPECT_EQ(fs::status(carpeta_setup()).permissions() & fs::perms::all, fs::perms::owner_all);
+    EXPECT_EQ(leer_version_instalada(*ruta_instalada()), producto::version);
+}
+
+TEST_F(Instalar, SetupOutcomes) {
+    struct Caso {
+        const char* nombre;
+        std::vector<std::pair<const char*, std::string>> variables;
+        std::string mensaje;
+    } casos[] = {
+        {"exit code 2", {{"SETUP_FALSO_CODIGO", "2"}}, mensaje_codigo(2)},
+        {"ended by a signal", {{"SETUP_FALSO_SENAL", "9"}}, mensaje_codigo(137)},
+        {"exit code 0 but nothing installed", {{"SETUP_FALSO_NADA", "1"}}, mensaje_codigo(0)},
+    };
+    for (const Caso& c : casos) {
+        fs::remove_all(*ruta_instalada());
+        for (const auto& [nombre, valor] : c.variables)
+            entorno.poner(nombre, valor);
+        EXPECT_EQ(mensaje(instalar_setup()), c.mensaje) << c.nombre;
+        EXPECT_FALSE(fs::exists(fs::symlink_status(setup()))) << c.nombre;
+        for (const auto& [nombre, valor] : c.variables)
+            entorno.quitar(nombre);
+    }
+}
+
+// What counts is an entry at the install location after the setup, of any kind, where the setup
+// installs: the recorded folder when an earlier install recorded one.
+TEST_F(Instalar, SuccessIsAnEntryAtTheInstallLocation) {
+    entorno.poner("SETUP_FALSO_NADA", "1");
+    const fs::path ruta = *ruta_instalada();
+    fs::create_directories(ruta);
+    EXPECT_EQ(mensaje(instalar_setup()), "ok") << "a folder of that name counts";
+
+    ASSERT_TRUE(platform::record_install_folder(producto::nombre, entorno.raiz / "otra"));
+    EXPECT_EQ(mensaje(instalar_setup()), mensaje_codigo(0)) << "an old copy elsewhere does not";
+    entorno.quitar("SETUP_FALSO_NADA");
+    EXPECT_EQ(mensaje(instalar_setup()), "ok");
+    EXPECT_TRUE(fs::is_regular_file(entorno.raiz / "otra" / producto::archivo_programa));
+
+    ASSERT_TRUE(platform::remove_settings(platform::install_record_group(producto::nombre)));
+    entorno.quitar("LOCALAPPDATA");
+    entorno.quitar("HOME");
+    entorno.poner("SETUP_FALSO_NADA", "1");
+    EXPECT_EQ(mensaje(instalar_setup()), mensaje_codigo(0)) << "no install location";
+}
+
+TEST_F(Instalar, SetupThatCannotStartIsDeletedAllTheSame) {
+    pid_t shell = shell_en_marcha();
+    EXPECT_EQ(mensaje(instalar_con("no soy un programa")),
+              "No se pudo ejecutar la instalación: Exec format error (os error 8)");
+    EXPECT_FALSE(fs::exists(fs::symlink_status(setup())));
+    EXPECT_FALSE(sigue(shell));
+}
+
+// A file left by an earlier run is replaced; a link planted there is removed, never followed.
+TEST_F(Instalar, WhatStandsAtTheSetupPathIsReplacedNotFollowed) {
+    ASSERT_TRUE(platform::private_temp_folder());
+    const fs::path victima = entorno.raiz / "victima";
+    std::ofstream(victima) << "intacta";
+    fs::create_symlink(victima, setup());
+    EXPECT_EQ(mensaje(instalar_setup()), "ok");
+    EXPECT_EQ(leer(victima), "intacta");
+    EXPECT_FALSE(fs::exists(fs::symlink_status(setup())));
+
+    std::ofstream(setup()) << "de una vez anterior";
+    EXPECT_EQ(mensaje(instalar_setup()), "ok");
+    EXPECT_EQ(leer(registro), "/S\n/S\n");
+}
+
+// Nothing is ended or run when the setup cannot be written, and what was written stays.
+TEST_F(Instalar, UnwritableTemporaryFolder) {
+    pid_t shell = shell_en_marcha();
+    std::ofstream(entorno.raiz / "archivo") << "x";
+    entorno.poner("TEMP", (entorno.raiz / "archivo" / "temp").string());
+    EXPECT_EQ(mensaje(instalar_setup()),
+              "No se pudo preparar la instalación: Not a directory (os error 20)");
+
+    // The folder's owner alone may write there; root may write anywhere, so another user tries.
+    fs::permissions(entorno.raiz, fs::perms::others_exec | fs::perms::owner_all);
+    fs::create_directory(entorno.raiz / "compartida");
+    entorno.poner("TEMP", (entorno.raiz / "compartida").string());
+    const std::string ajeno =
+        platform::test_support::in_child_as_other_user([&] { return mensaje(instalar_setup()); });
+    EXPECT_EQ(ajeno, "No se pudo preparar la instalación: Permission denied (os error 13)");
+
+    EXPECT_TRUE(sigue(shell));
+    EXPECT_FALSE(fs::exists(registro)) << "no setup ran";
+    ::kill(shell, SIGKILL);
+    ::waitpid(shell, nullptr, 0);
+}
+
+TEST_F(Instalar, PartlyWrittenSetupStays) {
+    // Files of this process may grow to 1000 bytes only.
+    rlimit antes{};
+    ::getrlimit(RLIMIT_FSIZE, &antes);
+    auto senal = std::signal(SIGXFSZ, SIG_IGN);
+    rlimit limite{1000, antes.rlim_max};
+    ::setrlimit(RLIMIT_FSIZE, &limite);
+    const std::string resultado = mensaje(instalar_setup());
+    ::setrlimit(RLIMIT_FSIZE, &antes);
+    std::signal(SIGXFSZ, senal);
+    EXPECT_EQ(resultado, "No se pudo preparar la instalación: File too large (os error 27)");
+    EXPECT_EQ(fs::file_size(setup()), 1000u);
+    EXPECT_FALSE(fs::exists(registro));
+}
+
+} // namespace
+} // namespace instalador

@@ -1,0 +1,51 @@
+// Stands in for the shell's setup package: it installs the stand-in shell at the install folder
+// and ends as the test asks.
+//   SETUP_FALSO_REGISTRO=<file>  appends its arguments there
+//   SETUP_FALSO_ESPERA_MS=<n>    waits that long first
+//   SETUP_FALSO_NADA=1           installs nothing
+//   SETUP_FALSO_SENAL=<n>        ends by that signal
+//   SETUP_FALSO_CODIGO=<n>       exit code (default 0)
+#include <chrono>
+#include <csignal>
+#include <cstdlib>
+#include <fstream>
+#include <string>
+#include <string_view>
+#include <thread>
+
+#include "corvanil/producto.hpp"
+#include "platform/files.hpp"
+#include "platform/install_record.hpp"
+
+namespace prueba {
+std::string_view programa(); // the stand-in shell, built into this program
+}
+
+namespace {
+
+int numero(const char* nombre, int predeterminado) {
+    const char* valor = std::getenv(nombre);
+    return valor ? std::atoi(valor) : predeterminado;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    if (const char* registro = std::getenv("SETUP_FALSO_REGISTRO")) {
+        std::ofstream out(registro, std::ios::app);
+        for (int i = 1; i < argc; ++i)
+            out << argv[i] << (i + 1 < argc ? " " : "");
+        out << '\n';
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(numero("SETUP_FALSO_ESPERA_MS", 0)));
+    if (!std::getenv("SETUP_FALSO_NADA")) {
+        auto carpeta = platform::install_folder(producto::nombre);
+        if (!carpeta || !platform::create_folders(*carpeta) ||
+            !platform::write_new_file(*carpeta / producto::archivo_programa, prueba::programa(),
+                                      0755))
+            return 2;
+    }
+    if (int senal = numero("SETUP_FALSO_SENAL", 0))
+        std::raise(senal);
+    return numero("SETUP_FALSO_CODIGO", 0);
+}
