@@ -41,6 +41,17 @@ function(instalador_ajustes PROGRAMA SALIDA)
     set(${SALIDA} ${dir}/ajustes.cpp ${dir}/paquete.cpp PARENT_SCOPE)
 endfunction()
 
+# instalador_archivos(<out-cpp> <folder>)
+# The table `instalador::archivos_incrustados` of the page files under <folder>.
+function(instalador_archivos salida web)
+    # What a page is made of; licence texts and the like beside the fonts are not served.
+    file(GLOB_RECURSE archivos CONFIGURE_DEPENDS RELATIVE ${web}
+         ${web}/*.html ${web}/*.css ${web}/*.js ${web}/*.woff2 ${web}/*.svg ${web}/*.png)
+    list(SORT archivos)
+    tela_embed_files(OUTPUT ${salida} SYMBOL instalador::archivos_incrustados ROOT ${web}
+                     FILES ${archivos})
+endfunction()
+
 # instalador_programa(<name> PAQUETE <file> [DEPENDE <targets>] [IMAGEN <name>] [TAMANO <bytes>]
 #                     [WEB <folder>])
 # The installer program carrying PAQUETE (made by DEPENDE), serving the files of WEB (default:
@@ -52,11 +63,8 @@ function(instalador_programa PROGRAMA)
     if(A_WEB)
         set(web ${A_WEB})
     endif()
-    file(GLOB_RECURSE archivos CONFIGURE_DEPENDS RELATIVE ${web} ${web}/*)
-    list(SORT archivos)
     set(tabla ${CMAKE_CURRENT_BINARY_DIR}/${PROGRAMA}.ajustes/archivos_incrustados.cpp)
-    tela_embed_files(OUTPUT ${tabla} SYMBOL instalador::archivos_incrustados ROOT ${web}
-                     FILES ${archivos})
+    instalador_archivos(${tabla} ${web})
     add_executable(${PROGRAMA} ${PROJECT_SOURCE_DIR}/installer/main.cpp ${fuentes} ${tabla})
     target_link_libraries(${PROGRAMA} PRIVATE cv_installer)
     program_version(${PROGRAMA} ${CORVANIL_INSTALADOR_VERSION})
@@ -74,7 +82,10 @@ if(CV_INSTALLER_TESTS)
     # Tests end only processes of a name of their own.
     instalador_ajustes(installer_tests fuentes_prueba PAQUETE $<TARGET_FILE:setup_instalador_falso>
                        IMAGEN cv-prueba-shell-unitaria)
-    add_executable(installer_tests ${CV_INSTALLER_TESTS} ${fuentes_prueba})
+    instalador_archivos(${CMAKE_CURRENT_BINARY_DIR}/installer_tests.archivos.cpp
+                        ${PROJECT_SOURCE_DIR}/installer/web)
+    add_executable(installer_tests ${CV_INSTALLER_TESTS} ${fuentes_prueba}
+                   ${CMAKE_CURRENT_BINARY_DIR}/installer_tests.archivos.cpp)
     target_link_libraries(installer_tests PRIVATE cv_installer GTest::gtest_main)
     add_dependencies(installer_tests setup_instalador_falso programa_falso instalar_corvanil
                      corvanil)
