@@ -11,7 +11,7 @@ target_link_libraries(cv_installer PUBLIC cv_installer_config cv_framework cv_pl
                                           cv_producto)
 
 # The installer's own version, where the platform keeps a program's version.
-set(CORVANIL_INSTALADOR_VERSION "1.0.0")
+set(CORVANIL_INSTALADOR_VERSION "1.0.0" CACHE INTERNAL "The installer's own version")
 
 # instalador_ajustes(<name> <out-var> PAQUETE <file> [DEPENDE <targets>] [IMAGEN <name>]
 #                    [TAMANO <bytes>])
@@ -52,13 +52,44 @@ function(instalador_archivos salida web)
                      FILES ${archivos})
 endfunction()
 
+# instalador_web_con(<folder> <html>)
+# A copy of installer/web in <folder> whose page also holds <html> at the end of its body: the
+# real page, with what a test or a benchmark adds to watch it.
+function(instalador_web_con carpeta html)
+    set(web ${PROJECT_SOURCE_DIR}/installer/web)
+    file(GLOB_RECURSE archivos RELATIVE ${web} ${web}/*)
+    foreach(archivo ${archivos})
+        if(NOT archivo STREQUAL "index.html")
+            configure_file(${web}/${archivo} ${carpeta}/${archivo} COPYONLY)
+        endif()
+    endforeach()
+    set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${web}/index.html)
+    file(READ ${web}/index.html pagina)
+    string(FIND "${pagina}" "</body>" donde REVERSE)
+    if(donde EQUAL -1)
+        string(APPEND pagina "${html}")
+    else()
+        string(SUBSTRING "${pagina}" 0 ${donde} antes)
+        string(SUBSTRING "${pagina}" ${donde} -1 despues)
+        set(pagina "${antes}${html}${despues}")
+    endif()
+    file(WRITE ${carpeta}.index.html "${pagina}")
+    configure_file(${carpeta}.index.html ${carpeta}/index.html COPYONLY) # touched when it changes
+endfunction()
+
 # instalador_programa(<name> PAQUETE <file> [DEPENDE <targets>] [IMAGEN <name>] [TAMANO <bytes>]
 #                     [WEB <folder>])
 # The installer program carrying PAQUETE (made by DEPENDE), serving the files of WEB (default:
 # installer/web).
 function(instalador_programa PROGRAMA)
-    cmake_parse_arguments(A "" "WEB" "DEPENDE" ${ARGN})
-    instalador_ajustes(${PROGRAMA} fuentes ${A_UNPARSED_ARGUMENTS})
+    cmake_parse_arguments(A "" "PAQUETE;IMAGEN;TAMANO;WEB" "DEPENDE" ${ARGN})
+    set(ajustes PAQUETE "${A_PAQUETE}")
+    foreach(v IMAGEN TAMANO)
+        if(DEFINED A_${v})
+            list(APPEND ajustes ${v} ${A_${v}})
+        endif()
+    endforeach()
+    instalador_ajustes(${PROGRAMA} fuentes ${ajustes})
     set(web ${PROJECT_SOURCE_DIR}/installer/web)
     if(A_WEB)
         set(web ${A_WEB})

@@ -5,10 +5,12 @@
 //   SETUP_FALSO_NADA=1           installs nothing
 //   SETUP_FALSO_SENAL=<n>        ends by that signal
 //   SETUP_FALSO_CODIGO=<n>       exit code (default 0)
+//   SETUP_FALSO_CODIGOS=<a,b,..> exit code of the first, second, ... run (counted in the record)
 #include <chrono>
 #include <csignal>
 #include <cstdlib>
 #include <fstream>
+#include <sstream>
 #include <string>
 #include <string_view>
 #include <thread>
@@ -30,7 +32,25 @@ int numero(const char* nombre, int predeterminado) {
 
 } // namespace
 
+// The code of this run from a list, the runs so far being the lines of the record.
+int codigo_de_la_lista(const char* lista, const char* registro) {
+    std::ifstream anterior(registro ? registro : "");
+    std::string linea;
+    int corridas = 0;
+    while (std::getline(anterior, linea))
+        ++corridas;
+    std::stringstream codigos(lista);
+    std::string codigo;
+    for (int i = 0; i <= corridas; ++i)
+        if (!std::getline(codigos, codigo, ','))
+            return 0; // past the end of the list
+    return std::atoi(codigo.c_str());
+}
+
 int main(int argc, char** argv) {
+    const char* lista = std::getenv("SETUP_FALSO_CODIGOS");
+    const int codigo = lista ? codigo_de_la_lista(lista, std::getenv("SETUP_FALSO_REGISTRO"))
+                             : numero("SETUP_FALSO_CODIGO", 0);
     if (const char* registro = std::getenv("SETUP_FALSO_REGISTRO")) {
         std::ofstream out(registro, std::ios::app);
         for (int i = 1; i < argc; ++i)
@@ -47,5 +67,5 @@ int main(int argc, char** argv) {
     }
     if (int senal = numero("SETUP_FALSO_SENAL", 0))
         std::raise(senal);
-    return numero("SETUP_FALSO_CODIGO", 0);
+    return codigo;
 }

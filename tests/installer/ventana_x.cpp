@@ -1,0 +1,151 @@
+// What the installer's GUI test does to a window from outside, as the user and the system would:
+//   ventana_x cerrar <id>                 asks the window to close (as a window manager does)
+//   ventana_x minimizada <id> <segundos>  exits 0 once the window asks to be minimised
+//   ventana_x captura <id> <png>          saves what the window shows
+//   ventana_x soltar <x> <y> <uri>        drags <uri> with the pointer and drops it at x, y
+#include <X11/Xatom.h>
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+#include <X11/extensions/XTest.h>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <gdk/gdkx.h>
+#include <gtk/gtk.h>
+#include <string>
+#include <thread>
+
+namespace {
+
+Window ventana(const char* texto) {
+    return static_cast<Window>(std::strtoul(texto, nullptr, 0));
+}
+
+int cerrar(Display* x, Window w) {
+    XEvent e{};
+    e.xclient.type = ClientMessage;
+    e.xclient.window = w;
+    e.xclient.message_type = XInternAtom(x, "WM_PROTOCOLS", False);
+    e.xclient.format = 32;
+    e.xclient.data.l[0] = static_cast<long>(XInternAtom(x, "WM_DELETE_WINDOW", False));
+    e.xclient.data.l[1] = CurrentTime;
+    XSendEvent(x, w, False, NoEventMask, &e);
+    XFlush(x);
+    return 0;
+}
+
+// A window asks to be iconified with a WM_CHANGE_STATE message to the root window, which a
+// window manager would act on; here nobody does, so the message itself is what is seen.
+int minimizada(Display* x, Window w, double segundos) {
+    const Atom cambio = XInternAtom(x, "WM_CHANGE_STATE", False);
+    XSelectInput(x, DefaultRootWindow(x), SubstructureNotifyMask);
+    XFlush(x);
+    std::printf("escuchando\n");
+    std::fflush(stdout);
+    const auto fin = std::chrono::steady_clock::now() + std::chrono::duration<double>(segundos);
+    while (std::chrono::steady_clock::now() < fin) {
+        while (XPending(x)) {
+            XEvent e;
+            XNextEvent(x, &e);
+            if (e.type == ClientMessage && e.xclient.message_type == cambio &&
+                e.xclient.window == w && e.xclient.data.l[0] == IconicState)
+                return 0;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    return 1;
+}
+
+int captura(Window w, const char* png) {
+    GdkDisplay* pantalla = gdk_display_get_default();
+    GdkWindow* g = gdk_x11_window_foreign_new_for_display(pantalla, w);
+    if (!g)
+        return 1;
+    GdkPixbuf* imagen =
+        gdk_pixbuf_get_from_window(g, 0, 0, gdk_window_get_width(g), gdk_window_get_height(g));
+    bool ok = imagen && gdk_pixbuf_save(imagen, png, "png", nullptr, nullptr);
+    if (imagen)
+        g_object_unref(imagen);
+    return ok ? 0 : 1;
+}
+
+struct Arrastre {
+    Display* x;
+    int destino_x, destino_y;
+    std::string uri;
+    int paso = 0;
+    int resultado = 1;
+};
+
+// Press on the source, move to the target in small steps, release: GTK's own drag and drop
+// carries the URI to whatever window accepts drops there.
+gboolean paso_arrastre(gpointer datos) {
+    auto* a = static_cast<Arrastre*>(datos);
+    constexpr int pasos = 40;
+    const int origen = 60;
+    if (a->paso == 0) {
+        XTestFakeMotionEvent(a->x, -1, origen, origen, CurrentTime);
+    } else if (a->paso == 1) {
+        XTestFakeButtonEvent(a->x, 1, True, CurrentTime);
+    } else if (a->paso <= pasos + 1) {
+        const int i = a->paso - 1;
+        XTestFakeMotionEvent(a->x, -1, origen + (a->destino_x - origen) * i / pasos,
+                             origen + (a->destino_y - origen) * i / pasos, CurrentTime);
+    } else if (a->paso == pasos + 6) {
+        XTestFakeButtonEvent(a->x, 1, False, CurrentTime);
+    } else if (a->paso > pasos + 60) {
+        gtk_main_quit();
+        return G_SOURCE_REMOVE;
+    }
+    XFlush(a->x);
+    ++a->paso;
+    return G_SOURCE_CONTINUE;
+}
+
+void datos_arrastre(GtkWidget*, GdkDragContext*, GtkSelectionData* seleccion, guint, guint,
+                    gpointer datos) {
+    auto* a = static_cast<Arrastre*>(datos);
+    gchar* uris[] = {a->uri.data(), nullptr};
+    gtk_selection_data_set_uris(seleccion, uris);
+    a->resultado = 0; // the target asked for the data: it took the drop
+}
+
+int soltar(int x, int y, const char* uri) {
+    Arrastre a{gdk_x11_display_get_xdisplay(gdk_display_get_default()), x, y, uri};
+    GtkWidget* origen = gtk_window_new(GTK_WINDOW_TOPLEVEL);
+    gtk_window_set_decorated(GTK_WINDOW(origen), FALSE);
+    gtk_window_move(GTK_WINDOW(origen), 0, 0);
+    gtk_window_set_default_size(GTK_WINDOW(origen), 120, 120);
+    GtkTargetEntry tipo{const_cast<gchar*>("text/uri-list"), 0, 0};
+    gtk_drag_source_set(origen, GDK_BUTTON1_MASK, &tipo, 1,
+                        GdkDragAction(GDK_ACTION_COPY | GDK_ACTION_MOVE | GDK_ACTION_LINK));
+    g_signal_connect(origen, "drag-data-get", G_CALLBACK(datos_arrastre), &a);
+    gtk_widget_show_all(origen);
+    g_timeout_add(
+        500,
+        [](gpointer datos) -> gboolean {
+            g_timeout_add(25, paso_arrastre, datos);
+            return G_SOURCE_REMOVE;
+        },
+        &a);
+    gtk_main();
+    return a.resultado;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    gtk_init(&argc, &argv);
+    Display* x = gdk_x11_display_get_xdisplay(gdk_display_get_default());
+    const std::string orden = argc > 1 ? argv[1] : "";
+    if (orden == "cerrar" && argc == 3)
+        return cerrar(x, ventana(argv[2]));
+    if (orden == "minimizada" && argc == 4)
+        return minimizada(x, ventana(argv[2]), std::atof(argv[3]));
+    if (orden == "captura" && argc == 4)
+        return captura(ventana(argv[2]), argv[3]);
+    if (orden == "soltar" && argc == 5)
+        return soltar(std::atoi(argv[2]), std::atoi(argv[3]), argv[4]);
+    std::fprintf(stderr, "uso: ventana_x cerrar|minimizada|captura|soltar ...\n");
+    return 2;
+}
