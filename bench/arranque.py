@@ -81,33 +81,46 @@ def medir(orden, env):
     return segundos, memoria
 
 
-def main():
-    build = Path(os.environ.get("BUILD_DIR", "build-bench"))
-    shell = build / "bench" / "corvanil_arranque"
-    desnuda = build / "bench" / "ventana_desnuda"
+def comparar(programas, puerto, base):
+    """Runs each (name, command) cold several times while this benchmark's server listens on
+    `puerto`; prints and returns the medians of start to page loaded and of peak memory, and
+    the ratios to the first, `base`."""
     veces = int(os.environ.get("VECES", "5"))
-    servidor = ThreadingHTTPServer(("127.0.0.1", PUERTO), Manejador)
+    servidor = ThreadingHTTPServer(("127.0.0.1", puerto), Manejador)
     threading.Thread(target=servidor.serve_forever, daemon=True).start()
-    resultados = {}
+    medidas = {nombre: ([], []) for nombre, _ in programas}
     with tempfile.TemporaryDirectory() as tmp:
-        for nombre, orden in (("bare window", [str(desnuda), f"http://127.0.0.1:{PUERTO}/"]),
-                              ("corvanil", [str(shell)])):
-            tiempos, memorias = [], []
-            for i in range(veces):
+        # Turn about, so that a change in the machine's load falls on every program alike.
+        for i in range(veces):
+            for nombre, orden in programas:
                 # Cold: a fresh data folder and instance socket every run.
                 casa = Path(tmp) / f"{nombre}-{i}"
                 env = dict(os.environ, LOCALAPPDATA=str(casa), XDG_RUNTIME_DIR=str(casa),
                            XDG_DATA_HOME=str(casa / "data"), XDG_CONFIG_HOME=str(casa / "cfg"))
                 casa.mkdir(mode=0o700)
                 t, m = medir(orden, env)
-                tiempos.append(t)
-                memorias.append(m)
-            resultados[nombre] = (statistics.median(tiempos), statistics.median(memorias))
-            print(f"{nombre:12s} start to page loaded: median {resultados[nombre][0] * 1000:7.1f} ms"
-                  f"   peak memory: median {resultados[nombre][1] / 1024:7.1f} MiB")
-    (t0, m0), (t1, m1) = resultados["bare window"], resultados["corvanil"]
-    print(f"corvanil / bare window: start {t1 / t0:.2f}x, memory {m1 / m0:.2f}x (goal: at most 1.05x)")
+                medidas[nombre][0].append(t)
+                medidas[nombre][1].append(m)
+    resultados = {}
+    for nombre, (tiempos, memorias) in medidas.items():
+        resultados[nombre] = (statistics.median(tiempos), statistics.median(memorias))
+        print(f"{nombre:18s} start to page loaded: median {resultados[nombre][0] * 1000:7.1f} ms"
+              f"   peak memory: median {resultados[nombre][1] / 1024:7.1f} MiB")
     servidor.shutdown()
+    t0, m0 = resultados[base]
+    for nombre, (t1, m1) in resultados.items():
+        if nombre != base:
+            print(f"{nombre} / {base}: start {t1 / t0:.2f}x, memory {m1 / m0:.2f}x"
+                  " (goal: at most 1.05x)")
+    return resultados
+
+
+def main():
+    build = Path(os.environ.get("BUILD_DIR", "build-bench"))
+    comparar([("bare window", [str(build / "bench" / "ventana_desnuda"),
+                               f"http://127.0.0.1:{PUERTO}/"]),
+              ("corvanil", [str(build / "bench" / "corvanil_arranque")])],
+             PUERTO, "bare window")
     return 0
 
 

@@ -200,7 +200,8 @@ class Instalador(unittest.TestCase):
           out.reintento = await settle("instalar", { a: 1 });
           out.despues = await settle("estado");
           report(out);
-        """, SETUP_FALSO_CODIGOS="2,0", SETUP_FALSO_ESPERA_MS="1500")
+        """, "--display=:99", "--class=otra", "/S", SETUP_FALSO_CODIGOS="2,0",
+            SETUP_FALSO_ESPERA_MS="1500")  # the arguments change nothing
         ventana = self.ventana(p)
         vigia = subprocess.Popen([str(VENTANA_X), "minimizada", str(ventana), "30"],
                                  stdout=subprocess.PIPE, text=True)
