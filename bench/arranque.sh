@@ -1,10 +1,14 @@
 #!/usr/bin/env bash
-# Cold start and peak memory of the shell against a bare WebKitGTK window (under Xvfb when there
-# is no display).
+# Cold start and peak memory of the shell and of the installer, each against a bare WebKitGTK
+# window loading the same page (under Xvfb when there is no display).
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
-if [ -n "${DISPLAY:-}" ]; then
-    python3 "$here/arranque.py"
-else
-    xvfb-run -a -s "-screen 0 1920x1080x24" python3 "$here/arranque.py"
-fi
+correr() {
+    if [ -n "${DISPLAY:-}" ]; then
+        "$@"
+    else
+        xvfb-run -a -s "-screen 0 1920x1080x24" "$@"
+    fi
+}
+correr python3 "$here/arranque.py"
+correr python3 "$here/instalador.py"

@@ -2,14 +2,13 @@
 
 #include <cstdio>
 #include <cstdlib>
-#include <optional>
 
 #include "framework/builder.hpp"
+#include "framework/config_thread.hpp"
 #include "installer/archivos_incrustados.hpp"
 #include "installer/config/contexto_instalador.hpp"
 #include "installer/despachar_comando.hpp"
 #include "lib/fatal.hpp"
-#include "lib/thread.hpp"
 
 namespace instalador {
 
@@ -17,13 +16,9 @@ namespace {
 
 // Builds the generated configuration on its own thread with an 8 MiB stack.
 tela::Context construir_contexto() {
-    std::optional<tela::Context> contexto;
-    auto hilo = lib::spawn_thread("configuracion", lib::config_thread_stack, [&contexto] {
-        contexto = contexto_instalador(archivos_incrustados);
-    });
-    if (!hilo)
-        lib::fatal("unable to create thread with 8MiB stack: " + hilo.error().message);
-    if (!hilo->join() || !contexto) {
+    auto contexto =
+        tela::make_on_config_thread([] { return contexto_instalador(archivos_incrustados); });
+    if (!contexto) {
         // The thread's own report is already on standard error.
         std::fputs("error: la configuración generada del instalador falló al crearse\n", stderr);
         std::fflush(stderr);

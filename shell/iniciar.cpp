@@ -7,6 +7,7 @@
 
 #include "framework/app.hpp"
 #include "framework/builder.hpp"
+#include "framework/config_thread.hpp"
 #include "framework/deep_link.hpp"
 #include "framework/opener.hpp"
 #include "framework/single_instance.hpp"
@@ -25,13 +26,9 @@ namespace {
 
 // Builds the generated configuration on its own thread with an 8 MiB stack.
 tela::Context construir_contexto() {
-    std::optional<tela::Context> contexto;
-    auto hilo = lib::spawn_thread("configuracion", lib::config_thread_stack, [&contexto] {
-        contexto = contexto_escritorio(ajustes::archivos_incrustados);
-    });
-    if (!hilo)
-        lib::fatal("unable to create thread with 8MiB stack: " + hilo.error().message);
-    if (!hilo->join() || !contexto) {
+    auto contexto = tela::make_on_config_thread(
+        [] { return contexto_escritorio(ajustes::archivos_incrustados); });
+    if (!contexto) {
         // The hook has already logged the thread's own error.
         std::fputs("error: la configuración generada de Corvanil falló al crearse\n", stderr);
         std::fflush(stderr);

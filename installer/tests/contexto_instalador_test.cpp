@@ -5,23 +5,18 @@
 #include <optional>
 
 #include "framework/admission.hpp"
+#include "framework/config_thread.hpp"
 #include "framework/page_scripts.hpp"
 #include "framework/tests/core_default_keys.hpp"
 #include "installer/archivos_incrustados.hpp"
 #include "lib/brotli.hpp"
-#include "lib/thread.hpp"
 
 namespace {
 
 // Built as the start-up builds it: on its own thread with the configuration stack.
 std::optional<tela::Context> construir() {
-    std::optional<tela::Context> contexto;
-    auto hilo = lib::spawn_thread("configuracion", lib::config_thread_stack, [&] {
-        contexto = instalador::contexto_instalador(instalador::archivos_incrustados);
-    });
-    if (!hilo.ok() || !hilo->join())
-        return std::nullopt;
-    return contexto;
+    return tela::make_on_config_thread(
+        [] { return instalador::contexto_instalador(instalador::archivos_incrustados); });
 }
 
 class ContextoInstalador : public ::testing::Test {

@@ -3,8 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include "framework/config_thread.hpp"
 #include "lib/brotli.hpp"
-#include "lib/thread.hpp"
 #include "shell/config/contexto_escritorio.hpp"
 
 namespace corvanil::prueba {
@@ -21,15 +21,10 @@ std::string pagina_esperada(const std::string& url_base) {
 }
 
 // Built as the start-up builds it: on its own thread with the configuration stack. None when
-// the thread could not start or ended in a fatal error.
+// the thread ended in a fatal error.
 std::optional<tela::Context> construir() {
-    std::optional<tela::Context> contexto;
-    auto hilo = lib::spawn_thread("configuracion", lib::config_thread_stack, [&] {
-        contexto = corvanil::contexto_escritorio(corvanil::prueba::pagina);
-    });
-    if (!hilo.ok() || !hilo->join())
-        return std::nullopt;
-    return contexto;
+    return tela::make_on_config_thread(
+        [] { return corvanil::contexto_escritorio(corvanil::prueba::pagina); });
 }
 
 class ContextoEscritorio : public ::testing::Test {
