@@ -197,11 +197,15 @@ return { antes, arrastre, despues: [".lado", ".contenido", ".barra"].map(caja),
         self.nav.foto("error-detalle-largo")
 
     def test_no_context_menu_anywhere(self):
+        # Counts the requests that reach the page, so that a press landing elsewhere is seen.
+        self.nav.js("window.pedidos = 0; "
+                    "addEventListener('contextmenu', () => { window.pedidos++; }, true);")
         puntos = [(150, 300), (60, 62), (150, 490), (727, 468), (560, 250), (793, 20), (600, 20)]
         for x, y in puntos:
             self.assertEqual(self.nav.clic(x, y, boton=3), 0, f"right click at {x},{y}")
         self.nav.clic(560, 250)
         self.assertEqual(self.nav.orden(tecla="Menu")["menus"], 0, "the keyboard's menu key")
+        self.assertEqual(self.nav.js("return window.pedidos;"), len(puntos) + 1)
         # The same clicks do open a menu on a page that lets them.
         self.nav.abrir("data:text/html,<p style='font-size:90px'>texto</p>")
         self.assertEqual(self.nav.clic(150, 60, boton=3), 1)
