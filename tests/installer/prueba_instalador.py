@@ -154,6 +154,7 @@ class Instalador(unittest.TestCase):
         return {k: int(v) for k, v in valores.items() if k in ("X", "Y", "WIDTH", "HEIGHT")}
 
     def captura(self, ventana, nombre):
+        time.sleep(1)  # the screen's entrance is animated
         destino = CAPTURAS / f"{nombre}.png"
         subprocess.run([str(VENTANA_X), "captura", str(ventana), str(destino)], check=True,
                        timeout=20)
@@ -168,7 +169,6 @@ class Instalador(unittest.TestCase):
     def test_the_window_and_its_close(self):
         p = self.lanzar(PRODUCCION)
         ventana = self.ventana(p)
-        time.sleep(1.5)  # the page and its fonts
         self.captura(ventana, "ventana")
         props = subprocess.run(["xprop", "-id", str(ventana)], capture_output=True,
                                text=True).stdout
@@ -228,6 +228,38 @@ class Instalador(unittest.TestCase):
         self.assertIsNone(p.poll())
         self.captura(ventana, "tras-instalar")
 
+    def test_the_page_installs_and_opens_the_shell(self):
+        """The page's own buttons: a failed install, the retry, and the finish with the shell
+        started."""
+        p = self.lanzar(PRUEBA, """
+          const $ = (id) => document.getElementById(id);
+          const pantalla = async (id) => {
+            while (!$(id).classList.contains("ver")) await new Promise((r) => setTimeout(r, 50));
+          };
+          $("instalar").click();
+          await pantalla("s-error");
+          report({ detalle: $("detalle").textContent });
+          await esperar("error");
+          $("reintentar").click();
+          await pantalla("s-listo");
+          report({ titulo: $("titulo-listo").textContent, abrir: $("abrir").checked });
+          await esperar("listo");
+          $("terminar").click();
+        """, SETUP_FALSO_CODIGOS="2,0")
+        ventana = self.ventana(p)
+        self.assertEqual(self.servidor.resultado(),
+                         {"detalle": "La instalación terminó con el código 2"})
+        self.captura(ventana, "error")
+        self.servidor.senal("error").set()
+        self.assertTrue(esperar(lambda: len(self.servidor.resultados) == 2))
+        self.assertEqual(self.servidor.resultados[1],
+                         {"titulo": "Corvanil quedó instalado", "abrir": True})
+        self.captura(ventana, "listo")
+        self.servidor.senal("listo").set()
+        self.assertEqual(self.terminado(p), 0)
+        self.assertEqual(esperar(lambda: self.marca.exists() and self.marca.read_text()),
+                         "iniciado\n")
+
     def test_cerrar_during_an_install(self):
         p = self.lanzar(PRUEBA, """
           settle("instalar");
@@ -266,7 +298,6 @@ class Instalador(unittest.TestCase):
                                  str(g["Y"] + g["HEIGHT"] // 2), soltado.as_uri()],
                                 timeout=30)
         self.assertEqual(soltar.returncode, 0, "the window took the drop")
-        time.sleep(1)
         self.captura(ventana, "tras-soltar")
         self.servidor.senal("soltado").set()
         r = self.servidor.resultado(15)
