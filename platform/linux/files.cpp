@@ -35,6 +35,12 @@ bool append_once(const std::filesystem::path& path, std::string_view bytes) {
     do {
         n = ::write(fd, bytes.data(), bytes.size());
     } while (n < 0 && errno == EINTR);
+    if (n > 0 && n < static_cast<ssize_t>(bytes.size())) {
+        // Part of it went in (a full disk): cut it off, so the next one starts on a clean line.
+        off_t end = ::lseek(fd, 0, SEEK_CUR);
+        if (end >= n)
+            (void)::ftruncate(fd, end - n);
+    }
     ::close(fd);
     return n == static_cast<ssize_t>(bytes.size());
 }
