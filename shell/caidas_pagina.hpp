@@ -13,8 +13,7 @@ class App;
 
 namespace corvanil {
 
-inline constexpr std::string_view aviso_caida =
-    "Corvanil tuvo un problema al mostrar la página. Vuelve a intentarlo.";
+inline constexpr std::string_view aviso_caida = "Corvanil tuvo un problema al mostrar la página.";
 inline constexpr std::string_view boton_reintentar = "Reintentar";
 
 using Instante = std::chrono::steady_clock::time_point;

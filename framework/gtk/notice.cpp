@@ -29,7 +29,7 @@ void show_notice(WindowImpl& window, const std::string& text, const std::string&
     GtkWidget* label = gtk_label_new(text.c_str());
     gtk_label_set_line_wrap(GTK_LABEL(label), TRUE);
     gtk_label_set_justify(GTK_LABEL(label), GTK_JUSTIFY_CENTER);
-    gtk_label_set_max_width_chars(GTK_LABEL(label), 50);
+    gtk_label_set_max_width_chars(GTK_LABEL(label), 60);
     GtkWidget* press = gtk_button_new_with_label(button.c_str());
     gtk_widget_set_halign(press, GTK_ALIGN_CENTER);
     g_signal_connect_data(
