@@ -37,8 +37,4 @@ bool delete_file(const std::filesystem::path& path);
 lib::Status write_new_file(const std::filesystem::path& path, std::string_view bytes,
                            unsigned mode);
 
-// Makes a file of this user (not a link) runnable by this user alone, so that nobody else can
-// change it between a check of its bytes and its start. False otherwise.
-bool make_private_executable(const std::filesystem::path& path);
-
 } // namespace platform

@@ -89,15 +89,4 @@ lib::Status write_new_file(const std::filesystem::path& path, std::string_view b
     return status;
 }
 
-bool make_private_executable(const std::filesystem::path& path) {
-    int fd = ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
-    if (fd < 0)
-        return false;
-    struct stat st {};
-    bool ok = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_uid == ::geteuid() &&
-              ::fchmod(fd, 0700) == 0;
-    ::close(fd);
-    return ok;
-}
-
 } // namespace platform
