@@ -35,13 +35,15 @@ lib::Error os_error(const std::string& what) {
     return lib::error(what + ": " + lib::os_error_text(errno));
 }
 
+// Asks for an in-memory file that may be run where the system makes them not runnable by
+// default; older headers lack the name, older kernels refuse the flag.
+constexpr unsigned memory_file_exec = 0x0010U;
+
 // An anonymous in-memory file that can be sealed and run.
 int make_memory_file(const std::string& name) {
-#ifdef MFD_EXEC
-    int fd = ::memfd_create(name.c_str(), MFD_CLOEXEC | MFD_ALLOW_SEALING | MFD_EXEC);
+    int fd = ::memfd_create(name.c_str(), MFD_CLOEXEC | MFD_ALLOW_SEALING | memory_file_exec);
     if (fd >= 0 || errno != EINVAL)
         return fd;
-#endif
     return ::memfd_create(name.c_str(), MFD_CLOEXEC | MFD_ALLOW_SEALING);
 }
 
