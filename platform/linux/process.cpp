@@ -12,6 +12,7 @@
 #include <unistd.h>
 
 #include "lib/thread.hpp"
+#include "platform/linux/argv.hpp"
 
 extern char** environ;
 
@@ -19,14 +20,7 @@ namespace platform {
 
 namespace {
 
-std::vector<char*> argv_of(const std::string& program, const std::vector<std::string>& args) {
-    std::vector<char*> argv;
-    argv.push_back(const_cast<char*>(program.c_str()));
-    for (const auto& a : args)
-        argv.push_back(const_cast<char*>(a.c_str()));
-    argv.push_back(nullptr);
-    return argv;
-}
+using detail::argv_of;
 
 lib::Result<pid_t> spawn(const std::string& program, const std::vector<std::string>& args,
                          const posix_spawnattr_t* attr = nullptr) {

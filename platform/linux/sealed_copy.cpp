@@ -9,6 +9,8 @@
 #include <unistd.h>
 #include <utility>
 
+#include "platform/linux/argv.hpp"
+
 extern char** environ;
 
 namespace platform {
@@ -125,11 +127,7 @@ std::string_view SealedCopy::stdin_program() {
 
 lib::Status SealedCopy::start_detached(const std::string& program,
                                        const std::vector<std::string>& args) const {
-    std::vector<char*> argv;
-    argv.push_back(const_cast<char*>(program.c_str()));
-    for (const auto& a : args)
-        argv.push_back(const_cast<char*>(a.c_str()));
-    argv.push_back(nullptr);
+    auto argv = detail::argv_of(program, args);
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_adddup2(&actions, handle_, STDIN_FILENO);
