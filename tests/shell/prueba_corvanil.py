@@ -192,6 +192,9 @@ class Shell(unittest.TestCase):
         self.assertEqual(descarga.stat().st_mode & 0o777, 0o600)
         self.assertEqual(self.s.carpeta_privada().stat().st_mode & 0o777, 0o700)
         self.assertFalse((self.s.raiz / "temp" / "corvanil-actualizacion.exe").exists())
+        # The test build's certificate authorities for curl are kept there too.
+        self.assertTrue((self.s.carpeta_privada() / "corvanil-autoridades-pruebas.pem").exists())
+        self.assertFalse((self.s.raiz / "temp" / "corvanil-autoridades-pruebas.pem").exists())
 
     def test_a_second_update_request_cannot_swap_what_runs(self):
         # The first request gets the signed package a second late; the second would get an
