@@ -40,10 +40,10 @@ char32_t compose(char32_t first, char32_t second) {
 
 } // namespace
 
-std::u32string nfc(std::u32string_view text) {
+std::u32string nfc(std::u32string text) {
     // Below U+0300 every string is already in this form.
     if (std::all_of(text.begin(), text.end(), [](char32_t c) { return c < 0x300; }))
-        return std::u32string(text);
+        return text;
 
     std::u32string s;
     s.reserve(text.size());

@@ -6,6 +6,6 @@
 
 namespace lib::unicode {
 
-std::u32string nfc(std::u32string_view text);
+std::u32string nfc(std::u32string text);
 
 } // namespace lib::unicode

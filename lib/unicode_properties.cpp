@@ -31,6 +31,14 @@ template <std::size_t N> std::uint8_t range_value(const std::uint32_t (&table)[N
 } // namespace
 
 IdnaMapping idna_mapping(char32_t c) {
+    // ASCII, most of any domain, without a search: capitals map to small letters, the rest is
+    // valid.
+    static constexpr char32_t kSmall[] = U"abcdefghijklmnopqrstuvwxyz";
+    if (c < 0x80) {
+        if (c >= 'A' && c <= 'Z')
+            return {IdnaStatus::mapped, std::u32string_view(kSmall + (c - 'A'), 1)};
+        return {IdnaStatus::valid, {}};
+    }
     const auto it = std::upper_bound(std::begin(kIdnaRanges), std::end(kIdnaRanges), c,
                                      [](char32_t v, const IdnaRange& r) { return v < r.first; });
     if (it == std::begin(kIdnaRanges) || c > 0x10FFFF)

@@ -184,6 +184,16 @@ def generate(folder):
             joining[cp] = JOINING_TYPES.index(row["type"])
 
     idna_rows, idna_pool = idna_table(folder)
+    # lib/unicode_properties.cpp answers ASCII without the table, and lib/url_idna.cpp looks for
+    # right-to-left text only from the Hebrew block up.
+    for first, value in idna_rows:
+        if first < 0x80:
+            status, length, offset = value >> 29, value >> 24 & 0x1F, value & 0xFFFFFF
+            letter = ord("A") <= first <= ord("Z")
+            assert status == IDNA_STATUS["mapped" if letter else "valid"], hex(first)
+            assert not letter or idna_pool[offset:offset + length] == [first + 32], hex(first)
+    assert all(cls not in (BIDI_CLASSES.index(c) for c in ("R", "AL", "AN"))
+               for cp, cls in bidi.items() if cp < 0x590)
     decompositions, decomposition_pool, compositions = normalization_tables(folder, data)
 
     out = []

@@ -85,7 +85,7 @@ bool joiners_allowed(std::u32string_view label) {
 // The checks every label passes. `decoded` labels came from Punycode and were neither mapped
 // nor normalised.
 Result<void> validate_label(std::u32string_view label, bool decoded) {
-    if (decoded && unicode::nfc(label) != label)
+    if (decoded && unicode::nfc(std::u32string(label)) != label)
         return error("label not in normal form");
     if (starts_with_xn(label))
         return error("label starting with xn--");
@@ -150,10 +150,23 @@ bool bidi_label_allowed(std::u32string_view label) {
 }
 
 bool has_rtl_text(std::u32string_view label) {
+    // Right-to-left letters and Arabic digits all lie at or above the Hebrew block.
     return std::any_of(label.begin(), label.end(), [](char32_t c) {
+        if (c < 0x590)
+            return false;
         const BidiClass b = unicode::bidi_class(c);
         return is_rtl(b) || b == BidiClass::AN;
     });
+}
+
+std::vector<std::u32string_view> split_labels(std::u32string_view domain) {
+    std::vector<std::u32string_view> labels;
+    for (std::size_t start = 0; start <= domain.size();) {
+        const std::size_t dot = std::min(domain.find(U'.', start), domain.size());
+        labels.push_back(domain.substr(start, dot - start));
+        start = dot + 1;
+    }
+    return labels;
 }
 
 } // namespace
@@ -162,46 +175,49 @@ Result<std::string> idna_to_ascii(std::string_view domain) {
     auto mapped = map_domain(domain);
     if (!mapped)
         return mapped.error();
-    const std::u32string normal = unicode::nfc(*mapped);
+    const std::u32string normal = unicode::nfc(std::move(*mapped));
 
-    std::vector<std::u32string> labels;
-    for (std::size_t start = 0;;) {
-        const std::size_t dot = std::min(normal.find(U'.', start), normal.size());
-        std::u32string label = normal.substr(start, dot - start);
-        bool decoded = false;
+    // The labels, Punycode ones decoded, joined by '.' again (no label may hold one).
+    std::u32string labels;
+    labels.reserve(normal.size());
+    const std::vector<std::u32string_view> written = split_labels(normal);
+    for (std::size_t i = 0; i < written.size(); ++i) {
+        std::u32string_view label = written[i];
+        std::optional<std::u32string> decoded;
         if (starts_with_xn(label)) {
             if (!is_ascii(label))
                 return error("invalid Punycode");
-            std::string ascii(label.begin() + 4, label.end());
-            auto unicode_label = punycode::decode(ascii);
-            if (!unicode_label || unicode_label->empty() || is_ascii(*unicode_label))
+            decoded = punycode::decode(std::string(label.begin() + 4, label.end()));
+            if (!decoded || decoded->empty() || is_ascii(*decoded))
                 return error("invalid Punycode");
-            label = std::move(*unicode_label);
-            decoded = true;
+            label = *decoded;
         }
-        if (auto valid = validate_label(label, decoded); !valid)
+        if (auto valid = validate_label(label, decoded.has_value()); !valid)
             return valid.error();
-        labels.push_back(std::move(label));
-        if (dot == normal.size())
-            break;
-        start = dot + 1;
+        if (i > 0)
+            labels += U'.';
+        labels += label;
     }
 
-    if (std::any_of(labels.begin(), labels.end(), has_rtl_text))
-        for (const auto& label : labels)
+    const std::vector<std::u32string_view> parts = split_labels(labels);
+    if (has_rtl_text(labels)) {
+        for (std::u32string_view label : parts)
             if (!label.empty() && !bidi_label_allowed(label))
                 return error("bidirectional text rule");
+    }
 
     std::string out;
-    for (std::size_t i = 0; i < labels.size(); ++i) {
+    out.reserve(labels.size() + 8);
+    for (std::size_t i = 0; i < parts.size(); ++i) {
+        const std::u32string_view label = parts[i];
         if (i > 0)
             out += '.';
-        if (is_ascii(labels[i])) {
-            for (char32_t c : labels[i])
+        if (is_ascii(label)) {
+            for (char32_t c : label)
                 out += char(c);
             continue;
         }
-        const auto encoded = punycode::encode(labels[i]);
+        const auto encoded = punycode::encode(label);
         if (!encoded)
             return error("label too long to encode");
         out += "xn--";
