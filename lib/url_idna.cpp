@@ -1,6 +1,7 @@
 #include "lib/url_idna.hpp"
 
 #include <algorithm>
+#include <optional>
 #include <vector>
 
 #include "lib/punycode.hpp"
