@@ -39,6 +39,15 @@ void BM_ParseIdnHost(benchmark::State& state) {
 }
 BENCHMARK(BM_ParseIdnHost);
 
+// Right-to-left text: the bidirectional rule applies to every label.
+void BM_ParseRtlHost(benchmark::State& state) {
+    for (auto _ : state)
+        benchmark::DoNotOptimize(
+            lib::Url::parse("https://\xd9\x85\xd8\xab\xd8\xa7\xd9\x84."
+                            "\xd8\xa5\xd8\xae\xd8\xaa\xd8\xa8\xd8\xa7\xd8\xb1/"));
+}
+BENCHMARK(BM_ParseRtlHost);
+
 void BM_FormParseQuery(benchmark::State& state) {
     for (auto _ : state)
         benchmark::DoNotOptimize(lib::form_parse(

@@ -1,6 +1,6 @@
 #pragma once
 // One running instance per user: a later launch hands its working directory and arguments to the
-// running one and ends with exit code 0.
+// running one and ends with exit code 0. A launch that cannot use the instance files runs alone.
 
 #include <functional>
 #include <memory>

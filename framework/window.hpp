@@ -1,6 +1,7 @@
 #pragma once
 // A window with its web view, reached by its label.
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -36,9 +37,14 @@ public:
     lib::Status show() const;
     lib::Status set_focus() const;
     lib::Status minimize() const;
-    lib::Status close() const; // as the user closing it
-    lib::Status navigate(const lib::Url& url) const;
+    lib::Status close() const;                       // as the user closing it
+    lib::Status navigate(const lib::Url& url) const; // hides a notice
+    lib::Status reload() const;                      // the current page again; hides a notice
     lib::Status eval(std::string script) const;
+    // Puts a short message with one button in place of the page, until the button is pressed
+    // (then `on_button` runs on the main thread) or the page is loaded again.
+    lib::Status show_notice(std::string text, std::string button,
+                            std::function<void()> on_button) const;
 
     std::string title() const;
     bool is_maximized() const;

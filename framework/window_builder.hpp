@@ -16,6 +16,10 @@ namespace tela {
 // proceed, false cancels it.
 using NavigationHandler = std::function<bool(const lib::Url&)>;
 
+// Called on the main thread when the process that runs the window's web content has ended (it
+// crashed, or the system ended it for memory): the page is dead until it is loaded again.
+using WebContentEndedHandler = std::function<void()>;
+
 class WindowBuilder {
 public:
     // `url`: a path of the embedded files (App) or an external URL.
@@ -29,6 +33,7 @@ public:
     WindowBuilder& additional_browser_args(std::string args);
     WindowBuilder& user_agent(std::string user_agent);
     WindowBuilder& on_navigation(NavigationHandler handler);
+    WindowBuilder& on_web_content_ended(WebContentEndedHandler handler);
 
     // On the main thread; fails for a label already in use or a web view that cannot be made.
     lib::Result<Window> build();
@@ -37,6 +42,7 @@ private:
     App app_;
     WindowConfig config_;
     NavigationHandler navigation_;
+    WebContentEndedHandler web_content_ended_;
 };
 
 } // namespace tela

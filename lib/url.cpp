@@ -528,8 +528,14 @@ Result<Record> parse_record(std::string_view in, const Record* base) {
             } else if (c != kEof) {
                 const std::size_t end =
                     scan(in, std::size_t(p), [](char ch) { return ch == '?' || ch == '#'; });
-                percent_encode(url.path, in.substr(std::size_t(p), end - std::size_t(p)),
+                // A space just before the query or fragment is escaped, so that removing them
+                // never leaves the path ending in a space.
+                const bool space_before_mark = end < in.size() && in[end - 1] == ' ';
+                const std::size_t text_end = space_before_mark ? end - 1 : end;
+                percent_encode(url.path, in.substr(std::size_t(p), text_end - std::size_t(p)),
                                EncodeSet::c0_control);
+                if (space_before_mark)
+                    url.path += "%20";
                 p = static_cast<std::ptrdiff_t>(end) - 1;
             }
             break;
@@ -701,10 +707,6 @@ void Url::set_query(std::optional<std::string_view> query) {
     Record r = UrlBuilder::record(*this);
     if (!query || query->empty()) {
         r.query.reset();
-        // An opaque path may not end in spaces once nothing follows it.
-        if (r.opaque && !r.fragment)
-            while (!r.path.empty() && r.path.back() == ' ')
-                r.path.pop_back();
     } else {
         std::string valid;
         std::string_view text = *query;

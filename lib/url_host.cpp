@@ -4,9 +4,8 @@
 #include <cstdint>
 #include <optional>
 
-#include <idn2.h>
-
 #include "lib/text.hpp"
+#include "lib/url_idna.hpp"
 #include "lib/url_percent.hpp"
 
 namespace lib::url_detail {
@@ -14,9 +13,6 @@ namespace {
 
 bool is_digit(char c) {
     return c >= '0' && c <= '9';
-}
-char ascii_lower(char c) {
-    return c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c;
 }
 
 bool forbidden_host_byte(char c) {
@@ -264,76 +260,7 @@ Result<std::string> parse_ipv4(std::string_view host) {
     return out;
 }
 
-// ---- domains ----
-
-bool needs_idna(std::string_view domain) {
-    for (char c : domain)
-        if (static_cast<unsigned char>(c) >= 0x80)
-            return true;
-    // Punycode labels are checked by the IDNA library even when written in ASCII.
-    for (std::size_t start = 0; start <= domain.size();) {
-        const std::size_t dot = std::min(domain.find('.', start), domain.size());
-        const std::string_view label = domain.substr(start, dot - start);
-        if (label.size() >= 4 && ascii_lower(label[0]) == 'x' && ascii_lower(label[1]) == 'n' &&
-            label[2] == '-' && label[3] == '-')
-            return true;
-        start = dot + 1;
-    }
-    return false;
-}
-
-// Domains that need libidn2's strict mode: those with a deviation character (ß, ς, ZWNJ, ZWJ,
-// ẞ), which transitional processing would map away, and those with right-to-left text, whose
-// Bidi rule only the strict mode checks.
-bool needs_strict_idna(std::string_view domain) {
-    while (!domain.empty()) {
-        const Utf8Char c = utf8_next(domain);
-        domain.remove_prefix(c.length);
-        const char32_t cp = c.code_point;
-        if (cp == 0xdf || cp == 0x3c2 || cp == 0x200c || cp == 0x200d || cp == 0x1e9e)
-            return true;
-        if ((cp >= 0x590 && cp <= 0x8ff) || (cp >= 0xfb1d && cp <= 0xfdff) ||
-            (cp >= 0xfe70 && cp <= 0xfeff) || (cp >= 0x10800 && cp <= 0x10fff) ||
-            (cp >= 0x1e800 && cp <= 0x1efff))
-            return true;
-    }
-    return false;
-}
-
-std::optional<std::string> idna_lookup(const std::string& domain, int mode) {
-    uint8_t* out = nullptr;
-    const int rc = idn2_lookup_u8(reinterpret_cast<const uint8_t*>(domain.c_str()), &out,
-                                  mode | IDN2_NO_ALABEL_ROUNDTRIP);
-    std::optional<std::string> ascii;
-    if (rc == IDN2_OK)
-        ascii.emplace(reinterpret_cast<const char*>(out));
-    idn2_free(out);
-    return ascii;
-}
-
-Result<std::string> domain_to_ascii(std::string domain) {
-    if (!needs_idna(domain)) {
-        for (char& c : domain)
-            c = ascii_lower(c);
-        return domain;
-    }
-    // A NUL would end the text early for the library; it is a forbidden code point anyway.
-    if (domain.find('\0') != std::string::npos)
-        return error("invalid domain character");
-    // Browsers map with UTS 46 non-transitional processing and check only its validity rules.
-    // libidn2's non-transitional mode adds the stricter IDNA2008 ones (no emoji, no symbols);
-    // its transitional mode maps alike but for the deviation characters and skips the Bidi
-    // rule. So the lenient mode serves every domain that has neither.
-    const int mode = needs_strict_idna(domain) ? IDN2_NONTRANSITIONAL : IDN2_TRANSITIONAL;
-    auto ascii = idna_lookup(domain, mode);
-    if (!ascii)
-        return error("invalid domain name");
-    // libidn2 writes some A-labels (non-ASCII letters mixed with ASCII symbols) that it will not
-    // read back; a host that would not parse again is refused now.
-    if (*ascii != domain && idna_lookup(*ascii, IDN2_TRANSITIONAL) != ascii)
-        return error("invalid domain name");
-    return std::move(*ascii);
-}
+// ---- opaque hosts ----
 
 std::string parse_opaque_host_unchecked(std::string_view input) {
     std::string out;
@@ -365,9 +292,7 @@ Result<std::string> parse_host(std::string_view input, bool not_special) {
     if (!lib::utf8_valid(domain))
         domain = lib::utf8_lossy(domain);
     auto ascii = domain_to_ascii(std::move(domain));
-    if (!ascii)
-        return ascii;
-    if (ascii->empty())
+    if (!ascii || ascii->empty())
         return error("invalid domain name");
     for (char c : *ascii)
         if (forbidden_domain_byte(c))

@@ -32,8 +32,8 @@ constexpr std::array<std::uint8_t, 256> make_table() {
     add(t, "`", path | bit(EncodeSet::fragment));
     add(t, "#", query);
     add(t, "'", bit(EncodeSet::special_query) | bit(EncodeSet::form));
-    add(t, "?{}", path);
-    add(t, "/:;=@[\\]^|", userinfo);
+    add(t, "?^{}", path);
+    add(t, "/:;=@[\\]|", userinfo);
     add(t, "$%&+,", component);
     add(t, "!()~", bit(EncodeSet::form));
     return t;

@@ -21,7 +21,4 @@ std::optional<std::filesystem::path> roaming_app_data();
 // The temporary-files folder: TEMP when set, else TMPDIR, else /tmp.
 std::filesystem::path temp_dir();
 
-// Where per-user sockets live: XDG_RUNTIME_DIR when set, else /tmp.
-std::filesystem::path runtime_dir();
-
 } // namespace platform

@@ -17,7 +17,8 @@ std::optional<std::string> read_file(const std::filesystem::path& path);
 bool path_exists(const std::filesystem::path& path);
 
 // Appends the bytes with a single write to a file opened for appending, creating the file but
-// never its folder. False on any failure.
+// never its folder. False on any failure; a write that got only part of the bytes in is cut off
+// again, so the file ends where it did.
 bool append_once(const std::filesystem::path& path, std::string_view bytes);
 
 // Creates the file when missing and truncates it to length zero when present.
@@ -35,9 +36,5 @@ bool delete_file(const std::filesystem::path& path);
 // wrote nothing; what was written stays.
 lib::Status write_new_file(const std::filesystem::path& path, std::string_view bytes,
                            unsigned mode);
-
-// Makes a file of this user (not a link) runnable by this user alone, so that nobody else can
-// change it between a check of its bytes and its start. False otherwise.
-bool make_private_executable(const std::filesystem::path& path);
 
 } // namespace platform

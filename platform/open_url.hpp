@@ -7,7 +7,8 @@
 
 namespace platform {
 
-// Starts xdg-open with the URL as its one argument and returns without waiting for it.
+// Starts the desktop's default handler for the URL's scheme with the URL and returns without
+// waiting for it. Error: no handler for the scheme, or it could not be started.
 lib::Status open_url(std::string_view url);
 
 } // namespace platform

@@ -1,7 +1,9 @@
 #pragma once
 // Child processes.
 
+#include <cstdint>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -13,6 +15,21 @@ namespace platform {
 // inherited, and waits for it without a limit. The exit code, or an error when it could not be
 // started or did not exit normally.
 lib::Result<int> run_and_wait(const std::string& program, const std::vector<std::string>& args);
+
+// How run_and_wait keeps a child in bounds.
+struct ChildBounds {
+    // Its standard output goes to a new file made here as write_new_file makes one (mode 0600).
+    std::optional<std::filesystem::path> output;
+    // It can make no file larger than this: a write past it fails.
+    std::optional<std::uint64_t> max_file_size;
+    // It ends when the thread that started it ends (with this process too), so it never
+    // outlives its caller.
+    bool ends_with_caller = false;
+};
+
+// As above, within `bounds`.
+lib::Result<int> run_and_wait(const std::string& program, const std::vector<std::string>& args,
+                              const ChildBounds& bounds);
 
 // Starts the program in a new session (it outlives this process) and does not wait for it.
 lib::Status start_detached(const std::string& program, const std::vector<std::string>& args);

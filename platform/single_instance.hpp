@@ -16,9 +16,9 @@ struct InstancePaths {
     std::filesystem::path socket;
 };
 
-// In runtime_dir(): "<name>.lock" and "<name>.sock"; in the shared /tmp fallback the user's id is
-// added to the name ("<name>-<uid>").
-InstancePaths instance_paths(std::string_view name);
+// "<name>.lock" and "<name>.sock" in XDG_RUNTIME_DIR when set, else in this user's private
+// folder "<name>" of /tmp (see private_folder_in). Error: that folder is refused.
+lib::Result<InstancePaths> instance_paths(std::string_view name);
 
 // Held by the first instance.
 struct InstanceClaim {

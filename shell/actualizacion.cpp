@@ -1,13 +1,12 @@
 #include "shell/actualizacion.hpp"
 
-#include <fstream>
-
 #include "framework/app.hpp"
 #include "lib/json.hpp"
 #include "platform/code_signature.hpp"
-#include "platform/env.hpp"
 #include "platform/files.hpp"
+#include "platform/private_folder.hpp"
 #include "platform/process.hpp"
+#include "platform/sealed_copy.hpp"
 #include "shell/ajustes.hpp"
 #include "shell/enlace_profundo.hpp"
 
@@ -22,21 +21,74 @@ constexpr std::string_view firma_programa = "\x7f"
 constexpr const char* paquete_ca_sistema = "/etc/ssl/certs/ca-certificates.crt";
 
 // curl's --cacert replaces the system's authorities, so a test build hands it both.
-std::optional<fs::path> autoridades_con_pruebas(const fs::path& temporal) {
+std::optional<fs::path> autoridades_con_pruebas(const fs::path& carpeta) {
     auto sistema = platform::read_file(paquete_ca_sistema).value_or("");
-    fs::path ruta = temporal / "corvanil-autoridades-pruebas.pem";
-    std::ofstream out(ruta, std::ios::binary | std::ios::trunc);
-    out << sistema << "\n" << ajustes::ca_pruebas;
-    if (!out)
+    fs::path ruta = carpeta / "corvanil-autoridades-pruebas.pem";
+    if (!platform::write_new_file(ruta, sistema + "\n" + std::string(ajustes::ca_pruebas), 0600))
         return std::nullopt;
     return ruta;
 }
 
+// An oversized download is refused and does not stay on disk.
+void borrar_si_excede(const fs::path& descarga) {
+    std::error_code ec;
+    if (fs::is_regular_file(fs::symlink_status(descarga, ec)) &&
+        fs::file_size(descarga, ec) > tamano_maximo_descarga && !ec)
+        (void)platform::delete_file(descarga);
+}
+
+// The update's steps: the alert to show when one fails, none once the setup is on its way.
+std::optional<std::string_view> lanzar_actualizacion() {
+    // Only this user can enter the folder, so nobody else can plant or swap the download.
+    auto carpeta = platform::private_temp_folder();
+    if (!carpeta)
+        return aviso_descarga;
+    const fs::path descarga = *carpeta / archivo_descarga;
+
+    auto args =
+        argumentos_curl(std::string(ajustes::url_base) + "/escritorio/actualizar?modo=auto");
+    if (!ajustes::ca_pruebas.empty())
+        if (auto autoridades = autoridades_con_pruebas(*carpeta))
+            args.insert(args.begin(), {"--cacert", autoridades->string()});
+    platform::ChildBounds limites;
+    limites.output = descarga;
+    limites.max_file_size = tamano_maximo_descarga + 1; // one byte more shows the excess
+    limites.ends_with_caller = true;
+    auto curl = platform::run_and_wait("curl", args, limites);
+    borrar_si_excede(descarga);
+    if (!curl || *curl != 0)
+        return aviso_descarga;
+
+    // The checks read the sealed copy, and the update runs that same copy: nothing can change
+    // it in between.
+    auto copia = platform::SealedCopy::of_file(descarga, tamano_maximo_descarga, archivo_descarga);
+    if (!copia || !aceptar_descarga(copia->bytes(), ajustes::editor, ajustes::ca_pruebas))
+        return aviso_descarga;
+
+    auto programa = platform::current_exe();
+    if (!programa)
+        return aviso_sin_app;
+    if (!copia->start_detached("/bin/sh",
+                               argumentos_sh(platform::SealedCopy::stdin_program(), *programa)))
+        return aviso_inicio;
+    return std::nullopt;
+}
+
 } // namespace
 
-std::vector<std::string> argumentos_curl(const fs::path& destino, std::string_view url) {
-    return {"-fsSL",      "--proto", "=https", "--proto-redir",  "=https",
-            "--max-time", "900",     "-o",     destino.string(), std::string(url)};
+std::vector<std::string> argumentos_curl(std::string_view url) {
+    return {"-fsSL",
+            "--proto",
+            "=https",
+            "--proto-redir",
+            "=https",
+            "--max-time",
+            "900",
+            "--max-filesize",
+            std::to_string(tamano_maximo_descarga),
+            "-o",
+            "-",
+            std::string(url)};
 }
 
 lib::Status aceptar_descarga(std::string_view bytes, std::string_view editor,
@@ -57,9 +109,9 @@ std::string orden_cmd(std::string_view descarga, std::string_view programa) {
     return "/s /c \"" + interna + "\"";
 }
 
-std::vector<std::string> argumentos_sh(const fs::path& descarga, const fs::path& programa) {
-    return {"-c", "sleep 2; \"$1\" /S; \"$2\" >/dev/null 2>&1 &", "sh", descarga.string(),
-            programa.string()};
+std::vector<std::string> argumentos_sh(std::string_view setup, const fs::path& programa) {
+    return {"-c", "sleep 2; \"$1\" /S; \"$2\" </dev/null >/dev/null 2>&1 &", "sh",
+            std::string(setup), programa.string()};
 }
 
 std::string guion_aviso(std::string_view mensaje) {
@@ -74,33 +126,10 @@ void avisar(tela::App& app, std::string_view mensaje) {
 }
 
 void actualizar(tela::App app) {
-    // Here the temporary folder always has a value (TEMP, TMPDIR or /tmp).
-    const fs::path temporal = platform::temp_dir();
-    const fs::path descarga = temporal / archivo_descarga;
-    (void)platform::delete_file(descarga);
-
-    auto args = argumentos_curl(descarga, std::string(ajustes::url_base) +
-                                              "/escritorio/actualizar?modo=auto");
-    if (!ajustes::ca_pruebas.empty())
-        if (auto autoridades = autoridades_con_pruebas(temporal))
-            args.insert(args.begin(), {"--cacert", autoridades->string()});
-    auto curl = platform::run_and_wait("curl", args);
-    // Locked down before its bytes are read, so what was checked is what runs.
-    auto bytes = curl && *curl == 0 && platform::make_private_executable(descarga)
-                     ? platform::read_file(descarga)
-                     : std::nullopt;
-    if (!bytes || !aceptar_descarga(*bytes, ajustes::editor, ajustes::ca_pruebas)) {
-        avisar(app, aviso_descarga);
-        return;
-    }
-
-    auto programa = platform::current_exe();
-    if (!programa) {
-        avisar(app, aviso_sin_app);
-        return;
-    }
-    if (!platform::start_detached("/bin/sh", argumentos_sh(descarga, *programa))) {
-        avisar(app, aviso_inicio);
+    if (auto aviso = lanzar_actualizacion()) {
+        avisar(app, *aviso);
+        if (auto* turno = app.state<TurnoActualizacion>())
+            turno->soltar();
         return;
     }
     app.exit(0);

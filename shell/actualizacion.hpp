@@ -1,6 +1,8 @@
 #pragma once
 // Self-update: download the new setup package, check it, run it silently and start again.
 
+#include <atomic>
+#include <cstdint>
 #include <filesystem>
 #include <string>
 #include <string_view>
@@ -22,9 +24,23 @@ inline constexpr std::string_view aviso_inicio =
 
 inline constexpr std::string_view archivo_descarga = "corvanil-actualizacion.exe";
 
-// The arguments of curl for the download (HTTPS only, 900 s at most).
-std::vector<std::string> argumentos_curl(const std::filesystem::path& destino,
-                                         std::string_view url);
+// No real setup package comes near this; a larger download is refused and deleted.
+inline constexpr std::uint64_t tamano_maximo_descarga = 512ull * 1024 * 1024;
+
+// One update at a time: a request made while one is under way is ignored. Held from the request
+// until the update fails, or for good once the setup is on its way.
+class TurnoActualizacion {
+public:
+    bool tomar() { return !ocupado_.exchange(true); } // false when one is under way
+    void soltar() { ocupado_ = false; }
+
+private:
+    std::atomic<bool> ocupado_{false};
+};
+
+// The arguments of curl for the download (HTTPS only, 900 s at most, bounded in size), written
+// to its standard output.
+std::vector<std::string> argumentos_curl(std::string_view url);
 
 // A download is taken only when it is larger than 1,000,000 bytes, is a program file and is
 // signed by the expected publisher.
@@ -34,8 +50,10 @@ lib::Status aceptar_descarga(std::string_view bytes, std::string_view editor,
 // What cmd runs on Windows: wait, run the setup silently, start the shell again.
 std::string orden_cmd(std::string_view descarga, std::string_view programa);
 
-// The same steps here, for /bin/sh: the paths travel as arguments, never inside the script.
-std::vector<std::string> argumentos_sh(const std::filesystem::path& descarga,
+// The same steps here, for /bin/sh: the paths travel as arguments, never inside the script. The
+// setup is the sealed copy the command gets on its standard input, which the shell started again
+// does not keep.
+std::vector<std::string> argumentos_sh(std::string_view setup,
                                        const std::filesystem::path& programa);
 
 // `alert(<message as a JSON string>)`.
@@ -44,7 +62,7 @@ std::string guion_aviso(std::string_view mensaje);
 // Shows the message as an alert in the window "main" (dropped without it). Any thread.
 void avisar(tela::App& app, std::string_view mensaje);
 
-// The body of the update thread.
+// The body of the update thread, started by the one request that took the TurnoActualizacion.
 void actualizar(tela::App app);
 
 } // namespace corvanil

@@ -3,8 +3,10 @@
 #include "framework/app.hpp"
 #include "framework/deep_link.hpp"
 #include "framework/window_builder.hpp"
+#include "shell/actualizacion.hpp"
 #include "shell/agente_usuario.hpp"
 #include "shell/ajustes.hpp"
+#include "shell/caidas_pagina.hpp"
 #include "shell/config/identidad.hpp"
 #include "shell/enlace_profundo.hpp"
 #include "shell/impresion_directa.hpp"
@@ -15,6 +17,7 @@ namespace corvanil {
 
 lib::Status configurar(tela::App& app, CanalMacs::Receiver macs) {
     app.manage_new<Pendiente>();
+    app.manage_new<TurnoActualizacion>();
     // Rewritten at every start; a refused registration leaves the previous one and is no
     // reason to keep the user from working.
     if (auto* enlaces = app.plugin<tela::DeepLinkPlugin>())
@@ -33,6 +36,8 @@ lib::Status configurar(tela::App& app, CanalMacs::Receiver macs) {
     ventana.on_navigation([app, base = *base](const lib::Url& destino) mutable {
         return al_navegar(app, base, destino);
     });
+    ventana.on_web_content_ended(
+        [app, caidas = std::vector<Instante>()]() mutable { al_caer_pagina(app, caidas); });
     auto creada = ventana.build();
     if (!creada)
         return creada.error();

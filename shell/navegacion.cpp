@@ -45,6 +45,10 @@ std::string url_de_entrada(lib::Url interceptada, std::string_view estado) {
 namespace {
 
 void entregar_entrada(tela::App& app, const lib::Url& destino) {
+    // The state value must not travel in the clear: any other scheme or port of the host is
+    // cancelled and nothing is opened.
+    if (destino.scheme() != "https")
+        return;
     std::string estado = lib::uuid_v4();
     if (auto* pendiente = app.state<Pendiente>())
         pendiente->guardar(estado);
@@ -60,7 +64,8 @@ bool al_navegar(tela::App& app, const lib::Url& base, const lib::Url& destino) {
     case RutaReservada::Ninguna:
         return true;
     case RutaReservada::Actualizar:
-        lib::spawn_detached([app]() mutable { actualizar(app); });
+        if (auto* turno = app.state<TurnoActualizacion>(); turno && turno->tomar())
+            lib::spawn_detached([app]() mutable { actualizar(app); });
         return false;
     case RutaReservada::ImpresionDirecta: {
         bool activar = activar_pedido(destino.query());

@@ -35,8 +35,10 @@ struct WindowImpl {
     std::string browser_args;
     bool kiosk_printing = false;
     NavigationHandler navigation;
+    WebContentEndedHandler web_content_ended;
     GtkWindow* window = nullptr;
     WebKitWebView* view = nullptr;
+    GtkWidget* notice = nullptr; // shown in place of the web view, which it then keeps alive
     Press press;
     std::string committed_uri; // of the document the main frame shows
 };
@@ -92,7 +94,15 @@ void request_end(const std::shared_ptr<AppCore>& core, int code, bool restart);
 
 // Makes a window with its web view (main thread).
 lib::Result<Window> create_window(const std::shared_ptr<AppCore>& core, WindowConfig config,
-                                  NavigationHandler navigation);
+                                  NavigationHandler navigation,
+                                  WebContentEndedHandler web_content_ended = {});
+
+// Puts a message with one button in place of the web view (main thread).
+void show_notice(WindowImpl& window, const std::string& text, const std::string& button,
+                 std::function<void()> on_button);
+
+// Puts the web view back in place of the notice, if one is shown.
+void hide_notice(WindowImpl& window);
 
 // The web context all web views share, made with the first one.
 WebKitWebContext* web_context(AppCore& core);

@@ -96,17 +96,21 @@ lib::Status SingleInstancePlugin::setup(App& app, const lib::Json&) {
     const std::string& name = app.config().identifier;
     if (name.empty())
         return lib::error("the application has no identifier to name its instance after");
-    const platform::InstancePaths paths = platform::instance_paths(name);
-    auto claim = platform::claim_instance(paths);
+    // Without a usable instance folder (another user's, a link, something else at its paths)
+    // the program still runs, alone: that is no reason to keep the user from working.
+    auto paths = platform::instance_paths(name);
+    if (!paths)
+        return {};
+    auto claim = platform::claim_instance(*paths);
     if (!claim)
-        return claim.error();
+        return {};
 
     if (!*claim) {
         // A later launch: hand over and end here, whatever the outcome.
         std::error_code ec;
         std::string cwd = std::filesystem::current_path(ec).string();
         const std::string message = encode_instance_message({cwd, app.args()});
-        (void)platform::hand_over(paths.socket, message, 40, std::chrono::milliseconds(25),
+        (void)platform::hand_over(paths->socket, message, 40, std::chrono::milliseconds(25),
                                   std::chrono::seconds(10));
         std::fflush(nullptr);
         ::_exit(0);

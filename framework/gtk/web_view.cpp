@@ -56,6 +56,12 @@ void on_load_changed(WebKitWebView* view, WebKitLoadEvent event, gpointer data) 
     static_cast<WindowImpl*>(data)->committed_uri = uri ? uri : "";
 }
 
+void on_web_process_terminated(WebKitWebView*, WebKitWebProcessTerminationReason, gpointer data) {
+    auto* window = static_cast<WindowImpl*>(data);
+    if (window->web_content_ended)
+        window->web_content_ended();
+}
+
 gboolean on_button_press(GtkWidget*, GdkEventButton* event, gpointer data) {
     auto* window = static_cast<WindowImpl*>(data);
     if (event->button == GDK_BUTTON_PRIMARY && event->type == GDK_BUTTON_PRESS) {
@@ -122,6 +128,8 @@ WebKitWebView* make_web_view(const std::shared_ptr<AppCore>& core, WindowImpl& w
     g_signal_connect(view, "create", G_CALLBACK(on_create), &window);
     g_signal_connect(view, "print", G_CALLBACK(on_print), &window);
     g_signal_connect(view, "load-changed", G_CALLBACK(on_load_changed), &window);
+    g_signal_connect(view, "web-process-terminated", G_CALLBACK(on_web_process_terminated),
+                     &window);
     g_signal_connect(view, "button-press-event", G_CALLBACK(on_button_press), &window);
     g_signal_connect(view, "button-release-event", G_CALLBACK(on_button_release), &window);
     connect_tls_handler(*core, view);

@@ -77,9 +77,28 @@ lib::Status Window::close() const {
 
 lib::Status Window::navigate(const lib::Url& url) const {
     return on_window(core_, label_, [href = url.href()](WindowImpl& w) {
+        detail::hide_notice(w);
         webkit_web_view_load_uri(w.view, href.c_str());
         return lib::Status();
     });
+}
+
+lib::Status Window::reload() const {
+    return on_window(core_, label_, [](WindowImpl& w) {
+        detail::hide_notice(w);
+        webkit_web_view_reload(w.view);
+        return lib::Status();
+    });
+}
+
+lib::Status Window::show_notice(std::string text, std::string button,
+                                std::function<void()> on_button) const {
+    return on_window(core_, label_,
+                     [text = std::move(text), button = std::move(button),
+                      on_button = std::move(on_button)](WindowImpl& w) {
+                         detail::show_notice(w, text, button, on_button);
+                         return lib::Status();
+                     });
 }
 
 lib::Status Window::eval(std::string script) const {
@@ -208,8 +227,13 @@ WindowBuilder& WindowBuilder::on_navigation(NavigationHandler handler) {
     return *this;
 }
 
+WindowBuilder& WindowBuilder::on_web_content_ended(WebContentEndedHandler handler) {
+    web_content_ended_ = std::move(handler);
+    return *this;
+}
+
 lib::Result<Window> WindowBuilder::build() {
-    return detail::create_window(app_.core(), config_, navigation_);
+    return detail::create_window(app_.core(), config_, navigation_, web_content_ended_);
 }
 
 } // namespace tela

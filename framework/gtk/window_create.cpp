@@ -23,6 +23,11 @@ void on_destroy(GtkWidget*, gpointer data) {
     WindowImpl* impl = it->second.get();
     g_signal_handlers_disconnect_matched(impl->view, G_SIGNAL_MATCH_DATA, 0, 0, nullptr, nullptr,
                                          impl);
+    if (impl->notice) {
+        // The web view was out of the window, kept alive by the notice: it goes now.
+        gtk_widget_destroy(GTK_WIDGET(impl->view));
+        g_object_unref(impl->view);
+    }
     core->windows.erase(it);
     {
         std::lock_guard lock(core->labels_lock);
@@ -67,7 +72,8 @@ lib::Result<std::string> start_url(const WindowContent& content) {
 } // namespace
 
 lib::Result<Window> create_window(const std::shared_ptr<AppCore>& core, WindowConfig config,
-                                  NavigationHandler navigation) {
+                                  NavigationHandler navigation,
+                                  WebContentEndedHandler web_content_ended) {
     if (!core->on_main_thread())
         return lib::error("windows are made on the main thread");
     if (core->find_window(config.label))
@@ -81,6 +87,7 @@ lib::Result<Window> create_window(const std::shared_ptr<AppCore>& core, WindowCo
     impl->browser_args = effective_browser_args(config.additional_browser_args);
     impl->kiosk_printing = wants_kiosk_printing(impl->browser_args);
     impl->navigation = std::move(navigation);
+    impl->web_content_ended = std::move(web_content_ended);
     impl->config = std::move(config);
     const WindowConfig& c = impl->config;
 

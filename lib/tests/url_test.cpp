@@ -101,7 +101,20 @@ TEST(Url, Hosts) {
         {"https://EXAMPLE.中国/", nullptr, "https://example.xn--fiqs8s/"},
         {"https://%C3%BC.com/", nullptr, "https://xn--tda.com/"},
         {"https://XN--BCHER-KVA.example/", nullptr, "https://xn--bcher-kva.example/"},
-        {"https://xn--abc.com/", nullptr, nullptr},
+        // An ASCII domain is only lowercased, whatever its labels hold.
+        {"https://XN--ABC.com/", nullptr, "https://xn--abc.com/"},
+        {"https://xn--/", nullptr, "https://xn--/"},
+        {"https://ab--c-.example/", nullptr, "https://ab--c-.example/"},
+        // Any other goes through IDNA, which checks its Punycode labels too.
+        {"https://xn--a.bücher/", nullptr, nullptr},
+        {"https://xn--zca.ẞ/", nullptr, "https://xn--zca.xn--zca/"},
+        {"https://Faß.de/", nullptr, "https://xn--fa-hia.de/"},
+        {"https://-ü-.de/", nullptr, "https://xn-----xka.de/"},
+        {"https://a\xc2\xad"
+         "b.ü/",
+         nullptr, "https://ab.xn--tda/"},
+        {"https://\xc2\xad/", nullptr, nullptr},
+        {"https://\xef\xbc\x9c.ü/", nullptr, nullptr},
         {"https://a\xe3\x80\x82"
          "b/",
          nullptr, "https://a.b/"},
@@ -158,7 +171,7 @@ TEST(Url, PathsQueriesAndFragments) {
         {"https://h/../../x", nullptr, "https://h/x"},
         {"https://h/a/..", nullptr, "https://h/"},
         {"https://h/a//b/", nullptr, "https://h/a//b/"},
-        {"https://h/a b{}|^`\"<>", nullptr, "https://h/a%20b%7B%7D|^%60%22%3C%3E"},
+        {"https://h/a b{}|^`\"<>", nullptr, "https://h/a%20b%7B%7D|%5E%60%22%3C%3E"},
         {"https://h/é?é#é", nullptr, "https://h/%C3%A9?%C3%A9#%C3%A9"},
         {"https://h/%zz%", nullptr, "https://h/%zz%"},
         {"https://h/?a'b\"c", nullptr, "https://h/?a%27b%22c"},
@@ -166,7 +179,9 @@ TEST(Url, PathsQueriesAndFragments) {
         {"https://h/?a=&a=1&&b", nullptr, "https://h/?a=&a=1&&b"},
         {"https://h/x#a#b`", nullptr, "https://h/x#a#b%60"},
         {"https://h?#", nullptr, "https://h/?#"},
-        {"sc:a b ?c d", nullptr, "sc:a b ?c%20d"},
+        // A space that ends an opaque path before '?' or '#' is escaped.
+        {"sc:a b ?c d", nullptr, "sc:a b%20?c%20d"},
+        {"sc:a  #f", nullptr, "sc:a %20#f"},
         {"javascript:alert(1)", nullptr, "javascript:alert(1)"},
         {"data:text/plain,a\x01"
          "b",
@@ -224,7 +239,7 @@ TEST(Url, RelativeReferences) {
         {"x", "sc://h/a/b", "sc://h/a/x"},
         {"\\x", "sc://h/a/b", "sc://h/a/\\x"},
         {"#f", "about:blank", "about:blank#f"},
-        {"#f", "sc:a b ?q#old", "sc:a b ?q#f"},
+        {"#f", "sc:a b ?q#old", "sc:a b%20?q#f"},
         {"x", "about:blank", nullptr},
         // Fails with a fragment too (node 20 accepts it).
         {"g;x?y#s", "about:blank", nullptr},
@@ -303,7 +318,7 @@ TEST(Url, ErrorsNameTheFailure) {
         {"https:///", "empty host"},
         {"https://u@/", "empty host"},
         {"sc://a<b/", "invalid host character"},
-        {"https://xn--abc.com/", "invalid domain name"},
+        {"https://\xef\xb7\x90.com/", "invalid domain name"},
     };
     for (const auto& c : cases) {
         auto url = Url::parse(c.input);
@@ -331,8 +346,8 @@ TEST(Url, SetQuery) {
         {"https://h/p", "?", "https://h/p?"},
         {"https://h/p", "a\tb\nc", "https://h/p?abc"},
         {"https://h/p", "é", "https://h/p?%C3%A9"},
-        {"sc:a b ?q", std::nullopt, "sc:a b"},
-        {"sc:a b ?q#f", std::nullopt, "sc:a b #f"},
+        {"sc:a b ?q", std::nullopt, "sc:a b%20"},
+        {"sc:a b ?q#f", std::nullopt, "sc:a b%20#f"},
     };
     for (const auto& c : cases) {
         auto url = Url::parse(c.url);

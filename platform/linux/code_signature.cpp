@@ -7,6 +7,7 @@
 #include <openssl/x509v3.h>
 
 #include <cstdint>
+#include <limits>
 #include <memory>
 
 namespace platform {
@@ -22,6 +23,14 @@ using Store = std::unique_ptr<X509_STORE, Free<X509_STORE, X509_STORE_free>>;
 
 constexpr std::size_t trailer_size = 8 + signature_magic.size();
 
+// A read-only memory BIO over `bytes`; none when OpenSSL cannot take that length whole (its
+// lengths are ints), so no byte is ever left out of what it reads.
+Bio memory_bio(std::string_view bytes) {
+    if (bytes.size() > static_cast<std::size_t>(std::numeric_limits<int>::max()))
+        return Bio();
+    return Bio(BIO_new_mem_buf(bytes.data(), static_cast<int>(bytes.size())));
+}
+
 std::string openssl_error(const char* what) {
     unsigned long code = ERR_get_error();
     ERR_clear_error();
@@ -32,7 +41,9 @@ std::string openssl_error(const char* what) {
 }
 
 lib::Status add_pem_certificates(X509_STORE* store, std::string_view pem) {
-    Bio bio(BIO_new_mem_buf(pem.data(), static_cast<int>(pem.size())));
+    Bio bio = memory_bio(pem);
+    if (!bio)
+        return lib::error("the extra certificate authority is too large");
     int added = 0;
     while (X509* cert = PEM_read_bio_X509(bio.get(), nullptr, nullptr, nullptr)) {
         X509_STORE_add_cert(store, cert);
@@ -74,15 +85,17 @@ std::string append_signature(std::string_view content, std::string_view der_sign
 
 lib::Result<std::string> sign_code(std::string_view content, std::string_view cert_pem,
                                    std::string_view key_pem) {
-    Bio cert_bio(BIO_new_mem_buf(cert_pem.data(), static_cast<int>(cert_pem.size())));
-    Bio key_bio(BIO_new_mem_buf(key_pem.data(), static_cast<int>(key_pem.size())));
+    Bio cert_bio = memory_bio(cert_pem);
+    Bio key_bio = memory_bio(key_pem);
+    Bio content_bio = memory_bio(content);
+    if (!cert_bio || !key_bio || !content_bio)
+        return lib::error("too large to sign");
     std::unique_ptr<X509, Free<X509, X509_free>> cert(
         PEM_read_bio_X509(cert_bio.get(), nullptr, nullptr, nullptr));
     std::unique_ptr<EVP_PKEY, Free<EVP_PKEY, EVP_PKEY_free>> key(
         PEM_read_bio_PrivateKey(key_bio.get(), nullptr, nullptr, nullptr));
     if (!cert || !key)
         return lib::error(openssl_error("the signing certificate or key cannot be read"));
-    Bio content_bio(BIO_new_mem_buf(content.data(), static_cast<int>(content.size())));
     Cms cms(CMS_sign(cert.get(), key.get(), nullptr, content_bio.get(), CMS_BINARY | CMS_DETACHED));
     if (!cms)
         return lib::error(openssl_error("signing failed"));
@@ -108,7 +121,10 @@ lib::Status verify_code_signature(std::string_view file, std::string_view publis
     std::string_view content = file.substr(0, file.size() - trailer_size - n);
     std::string_view der = file.substr(content.size(), n);
 
-    Bio der_bio(BIO_new_mem_buf(der.data(), static_cast<int>(der.size())));
+    Bio der_bio = memory_bio(der);
+    Bio content_bio = memory_bio(content);
+    if (!der_bio || !content_bio)
+        return lib::error("the file is too large to check");
     Cms cms(d2i_CMS_bio(der_bio.get(), nullptr));
     if (!cms)
         return lib::error(openssl_error("the signature cannot be read"));
@@ -121,7 +137,6 @@ lib::Status verify_code_signature(std::string_view file, std::string_view publis
     // The code-signing usage is checked below; the mail purpose CMS assumes would refuse it.
     X509_STORE_set_purpose(store.get(), X509_PURPOSE_ANY);
 
-    Bio content_bio(BIO_new_mem_buf(content.data(), static_cast<int>(content.size())));
     if (CMS_verify(cms.get(), nullptr, store.get(), content_bio.get(), nullptr, CMS_BINARY) != 1)
         return lib::error(openssl_error("the signature is not valid"));
 

@@ -47,10 +47,4 @@ std::filesystem::path temp_dir() {
     return "/tmp";
 }
 
-std::filesystem::path runtime_dir() {
-    if (auto v = non_empty_env("XDG_RUNTIME_DIR"))
-        return *v;
-    return "/tmp";
-}
-
 } // namespace platform

@@ -35,6 +35,12 @@ bool append_once(const std::filesystem::path& path, std::string_view bytes) {
     do {
         n = ::write(fd, bytes.data(), bytes.size());
     } while (n < 0 && errno == EINTR);
+    if (n > 0 && n < static_cast<ssize_t>(bytes.size())) {
+        // Part of it went in (a full disk): cut it off, so the next one starts on a clean line.
+        off_t end = ::lseek(fd, 0, SEEK_CUR);
+        if (end >= n)
+            (void)::ftruncate(fd, end - n);
+    }
     ::close(fd);
     return n == static_cast<ssize_t>(bytes.size());
 }
@@ -81,17 +87,6 @@ lib::Status write_new_file(const std::filesystem::path& path, std::string_view b
     }
     ::close(fd);
     return status;
-}
-
-bool make_private_executable(const std::filesystem::path& path) {
-    int fd = ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
-    if (fd < 0)
-        return false;
-    struct stat st {};
-    bool ok = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_uid == ::geteuid() &&
-              ::fchmod(fd, 0700) == 0;
-    ::close(fd);
-    return ok;
 }
 
 } // namespace platform

@@ -1,11 +1,18 @@
 #include "platform/process.hpp"
 
 #include <cerrno>
+#include <csignal>
+#include <cstdlib>
+#include <fcntl.h>
 #include <spawn.h>
+#include <sys/prctl.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include "lib/thread.hpp"
+#include "platform/linux/argv.hpp"
 
 extern char** environ;
 
@@ -13,14 +20,7 @@ namespace platform {
 
 namespace {
 
-std::vector<char*> argv_of(const std::string& program, const std::vector<std::string>& args) {
-    std::vector<char*> argv;
-    argv.push_back(const_cast<char*>(program.c_str()));
-    for (const auto& a : args)
-        argv.push_back(const_cast<char*>(a.c_str()));
-    argv.push_back(nullptr);
-    return argv;
-}
+using detail::argv_of;
 
 lib::Result<pid_t> spawn(const std::string& program, const std::vector<std::string>& args,
                          const posix_spawnattr_t* attr = nullptr) {
@@ -43,7 +43,103 @@ lib::Result<int> wait_for(const std::string& program, pid_t pid) {
     return WEXITSTATUS(status);
 }
 
+// The file execvp would run, looked up before a fork so that the child allocates nothing.
+std::string find_program(const std::string& program) {
+    if (program.find('/') != std::string::npos)
+        return program;
+    const char* path = std::getenv("PATH");
+    std::string_view rest = path && *path ? path : "/usr/local/bin:/usr/bin:/bin";
+    for (;;) {
+        std::size_t colon = rest.find(':');
+        std::string dir(rest.substr(0, colon));
+        std::string candidate = (dir.empty() ? "." : dir) + "/" + program;
+        struct stat st {};
+        if (::stat(candidate.c_str(), &st) == 0 && S_ISREG(st.st_mode) &&
+            ::access(candidate.c_str(), X_OK) == 0)
+            return candidate;
+        if (colon == std::string_view::npos)
+            return program; // execve then fails with "not found"
+        rest.remove_prefix(colon + 1);
+    }
+}
+
+// A new file for the child's output: never through a link, never into a FIFO.
+lib::Result<int> open_new_output(const std::filesystem::path& path) {
+    if (::unlink(path.c_str()) != 0 && errno != ENOENT)
+        return lib::error(lib::os_error_text(errno));
+    int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+    if (fd < 0)
+        return lib::error(lib::os_error_text(errno));
+    return fd;
+}
+
 } // namespace
+
+lib::Result<int> run_and_wait(const std::string& program, const std::vector<std::string>& args,
+                              const ChildBounds& bounds) {
+    int output = -1;
+    if (bounds.output) {
+        auto fd = open_new_output(*bounds.output);
+        if (!fd)
+            return lib::error("cannot make " + bounds.output->string() + ": " + fd.error().message);
+        output = *fd;
+    }
+    const std::string file = find_program(program);
+    auto argv = argv_of(program, args);
+    const pid_t parent = ::getpid();
+    int report[2]; // carries the child's errno when it cannot start the program
+    if (::pipe2(report, O_CLOEXEC) != 0) {
+        int e = errno;
+        if (output >= 0)
+            ::close(output);
+        return lib::error("cannot start " + program + ": " + lib::os_error_text(e));
+    }
+    pid_t pid = ::fork();
+    if (pid == 0) {
+        // Only async-signal-safe calls from here on.
+        sigset_t all;
+        sigemptyset(&all);
+        ::sigprocmask(SIG_SETMASK, &all, nullptr);
+        int failed = 0;
+        if (bounds.ends_with_caller &&
+            (::prctl(PR_SET_PDEATHSIG, SIGKILL) != 0 || ::getppid() != parent))
+            failed = ESRCH;
+        if (!failed && output >= 0 && ::dup2(output, STDOUT_FILENO) < 0)
+            failed = errno;
+        if (!failed && bounds.max_file_size) {
+            // A write past the limit then fails instead of ending the child.
+            ::signal(SIGXFSZ, SIG_IGN);
+            rlimit limit{static_cast<rlim_t>(*bounds.max_file_size),
+                         static_cast<rlim_t>(*bounds.max_file_size)};
+            if (::setrlimit(RLIMIT_FSIZE, &limit) != 0)
+                failed = errno;
+        }
+        if (!failed) {
+            ::execve(file.c_str(), argv.data(), environ);
+            failed = errno;
+        }
+        (void)!::write(report[1], &failed, sizeof failed);
+        ::_exit(127);
+    }
+    int fork_error = pid < 0 ? errno : 0;
+    ::close(report[1]);
+    if (output >= 0)
+        ::close(output);
+    if (pid < 0) {
+        ::close(report[0]);
+        return lib::error("cannot start " + program + ": " + lib::os_error_text(fork_error));
+    }
+    int child_error = 0;
+    ssize_t n;
+    do {
+        n = ::read(report[0], &child_error, sizeof child_error);
+    } while (n < 0 && errno == EINTR);
+    ::close(report[0]);
+    auto status = wait_for(program, pid);
+    if (n == static_cast<ssize_t>(sizeof child_error))
+        return lib::error("cannot start " + program + ": " + lib::os_error_text(child_error));
+    return status;
+}
 
 lib::Result<int> run_and_wait(const std::string& program, const std::vector<std::string>& args) {
     auto pid = spawn(program, args);

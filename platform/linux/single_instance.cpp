@@ -14,6 +14,7 @@
 #include <utility>
 
 #include "platform/env.hpp"
+#include "platform/private_folder.hpp"
 
 namespace platform {
 
@@ -69,12 +70,18 @@ bool wait_for(int fd, short events, std::chrono::steady_clock::time_point deadli
 
 } // namespace
 
-InstancePaths instance_paths(std::string_view name) {
-    fs::path dir = runtime_dir();
-    std::string base(name);
-    auto xdg = env("XDG_RUNTIME_DIR");
-    if (!xdg || xdg->empty())
-        base += "-" + std::to_string(::getuid()); // /tmp is shared between users
+lib::Result<InstancePaths> instance_paths(std::string_view name) {
+    fs::path dir;
+    if (auto xdg = env("XDG_RUNTIME_DIR"); xdg && !xdg->empty()) {
+        dir = *xdg;
+    } else {
+        // /tmp is shared between users: anything of ours there lives in a folder of our own.
+        auto folder = private_folder_in("/tmp", name);
+        if (!folder)
+            return folder.error();
+        dir = *folder;
+    }
+    const std::string base(name);
     return InstancePaths{dir / (base + ".lock"), dir / (base + ".sock")};
 }
 

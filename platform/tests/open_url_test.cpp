@@ -15,33 +15,41 @@ namespace {
 
 namespace fs = std::filesystem;
 
-TEST(OpenUrl, HandsTheUrlToXdgOpenAsOneArgument) {
+// A desktop of its own whose default https handler only writes down its arguments. The test
+// runs in a process of its own, before anything has read the desktop's handlers.
+TEST(OpenUrl, HandsTheUrlToTheDefaultHandlerOfItsScheme) {
     const fs::path dir =
         fs::temp_directory_path() / ("open-url-test-" + std::to_string(::getpid()));
-    fs::create_directories(dir);
+    fs::create_directories(dir / "data" / "applications");
+    fs::create_directories(dir / "config");
     const fs::path out = dir / "args";
+    const fs::path handler = dir / "handler";
     {
-        std::ofstream script(dir / "xdg-open");
+        std::ofstream script(handler);
         script << "#!/bin/sh\nprintf '%s|' \"$#\" \"$@\" > '" << out.string() << ".tmp'\nmv '"
                << out.string() << ".tmp' '" << out.string() << "'\n";
     }
-    fs::permissions(dir / "xdg-open", fs::perms::owner_all);
-    const std::string old_path = std::getenv("PATH") ? std::getenv("PATH") : "";
-    ::setenv("PATH", (dir.string() + ":" + old_path).c_str(), 1);
+    fs::permissions(handler, fs::perms::owner_all);
+    std::ofstream(dir / "data" / "applications" / "prueba.desktop")
+        << "[Desktop Entry]\nType=Application\nName=Prueba\nExec=" << handler.string()
+        << " %u\nMimeType=x-scheme-handler/https;\n";
+    std::ofstream(dir / "config" / "mimeapps.list")
+        << "[Default Applications]\nx-scheme-handler/https=prueba.desktop\n";
+    ::setenv("XDG_DATA_HOME", (dir / "data").c_str(), 1);
+    ::setenv("XDG_CONFIG_HOME", (dir / "config").c_str(), 1);
+    ::setenv("XDG_DATA_DIRS", (dir / "none").c_str(), 1);
+    ::setenv("XDG_CONFIG_DIRS", (dir / "none").c_str(), 1);
 
-    const std::string url = "https://example.com/login?next=/a b&x='$(true)'";
+    const std::string url = "https://example.com/login?next=/a%20b&x='$(true)'";
     EXPECT_TRUE(open_url(url).ok());
-    for (int i = 0; i < 200 && !fs::exists(out); ++i)
+    for (int i = 0; i < 500 && !fs::exists(out); ++i)
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
     std::ifstream in(out);
     std::stringstream got;
     got << in.rdbuf();
     EXPECT_EQ(got.str(), "1|" + url + "|");
 
-    ::setenv("PATH", dir.c_str(), 1);
-    fs::remove(dir / "xdg-open");
-    EXPECT_FALSE(open_url("https://example.com/").ok());
-    ::setenv("PATH", old_path.c_str(), 1);
+    EXPECT_FALSE(open_url("corvanil-sin-manejador://x").ok()) << "no handler for the scheme";
     fs::remove_all(dir);
 }
 

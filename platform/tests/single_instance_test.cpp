@@ -6,6 +6,7 @@
 #include <cstring>
 #include <poll.h>
 #include <sys/socket.h>
+#include <sys/stat.h>
 #include <sys/un.h>
 #include <thread>
 #include <unistd.h>
@@ -49,16 +50,41 @@ std::string serve_one(int listen_fd) {
 }
 
 TEST_F(RuntimeDir, PathsAreNamedAfterTheApplication) {
-    InstancePaths p = instance_paths("com.corvanil.app");
+    InstancePaths p = *instance_paths("com.corvanil.app");
     EXPECT_EQ(p.socket, dir / "com.corvanil.app.sock");
     EXPECT_EQ(p.lock, dir / "com.corvanil.app.lock");
+}
+
+TEST_F(RuntimeDir, WithoutARuntimeFolderAPrivateFolderInTmp) {
     ::unsetenv("XDG_RUNTIME_DIR");
-    EXPECT_EQ(instance_paths("x").socket,
-              fs::path("/tmp") / ("x-" + std::to_string(::getuid()) + ".sock"));
+    const std::string name = "instance-test-" + std::to_string(::getpid());
+    const fs::path folder = fs::path("/tmp") / (name + "-" + std::to_string(::geteuid()));
+    struct Cleanup {
+        fs::path p;
+        ~Cleanup() { fs::remove_all(p); }
+    } cleanup{folder};
+
+    auto paths = instance_paths(name);
+    ASSERT_TRUE(paths.ok()) << paths.error().message;
+    EXPECT_EQ(paths->socket, folder / (name + ".sock"));
+    EXPECT_EQ(paths->lock, folder / (name + ".lock"));
+    struct stat st {};
+    ASSERT_EQ(::lstat(folder.c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0700u);
+
+    // Squatted by another user, or a link: refused, never used.
+    if (::chown(folder.c_str(), 65534, 65534) != 0)
+        GTEST_SKIP() << "cannot give a folder to another user here";
+    EXPECT_FALSE(instance_paths(name).ok());
+    fs::remove_all(folder);
+    fs::create_directory(dir / "elsewhere");
+    fs::create_directory_symlink(dir / "elsewhere", folder);
+    EXPECT_FALSE(instance_paths(name).ok());
+    EXPECT_TRUE(fs::is_empty(dir / "elsewhere"));
 }
 
 TEST_F(RuntimeDir, FirstClaimsLaterHandsOver) {
-    InstancePaths paths = instance_paths("app");
+    InstancePaths paths = *instance_paths("app");
     auto first = claim_instance(paths);
     ASSERT_TRUE(first.ok()) << first.error().message;
     ASSERT_TRUE(first->has_value());
@@ -83,7 +109,7 @@ TEST_F(RuntimeDir, FirstClaimsLaterHandsOver) {
 }
 
 TEST_F(RuntimeDir, StaleSocketIsReplaced) {
-    InstancePaths paths = instance_paths("app");
+    InstancePaths paths = *instance_paths("app");
     // A socket file left by a process that ended without cleaning up.
     int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
     sockaddr_un a{};
@@ -103,7 +129,7 @@ TEST_F(RuntimeDir, StaleSocketIsReplaced) {
 }
 
 TEST_F(RuntimeDir, HandOverGivesUpWithoutAListener) {
-    InstancePaths paths = instance_paths("nobody");
+    InstancePaths paths = *instance_paths("nobody");
     auto start = std::chrono::steady_clock::now();
     auto r = hand_over(paths.socket, "x", 4, milliseconds(25), milliseconds(1000));
     EXPECT_FALSE(r.ok());
@@ -111,7 +137,7 @@ TEST_F(RuntimeDir, HandOverGivesUpWithoutAListener) {
 }
 
 TEST_F(RuntimeDir, HandOverWaitsForTheAcknowledgementOnlyUntilTheTimeout) {
-    InstancePaths paths = instance_paths("mute");
+    InstancePaths paths = *instance_paths("mute");
     auto claim = claim_instance(paths);
     ASSERT_TRUE(claim.ok() && claim->has_value());
     // Nobody accepts: the connection is queued but never answered.

@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <fstream>
 #include <iterator>
+#include <sys/mman.h>
 
 #include "platform/code_signature.hpp"
 #include "shell/actualizacion.hpp"
@@ -27,13 +29,20 @@ std::string paquete(std::size_t n,
     return platform::append_signature(contenido, *firma);
 }
 
+// A signed program file of exactly `total` bytes, signature and trailer included.
+std::string paquete_de_tamano(std::size_t total) {
+    const std::size_t cola = paquete(100).size() - 100; // the signature's size does not vary
+    std::string hecho = paquete(total - cola);
+    EXPECT_EQ(hecho.size(), total);
+    return hecho;
+}
+
 TEST(AceptarDescarga, SizeTypeAndSignature) {
     const std::string ca = leer("ca.pem");
-    const std::string bueno = paquete(1'000'000);
-    EXPECT_TRUE(aceptar_descarga(bueno, "Editor Prueba", ca).ok());
     // The whole file counts for the size: 1,000,000 bytes in all are too few.
-    std::string justo = bueno.substr(0, 1'000'000);
-    EXPECT_FALSE(aceptar_descarga(justo, "Editor Prueba", ca).ok());
+    EXPECT_FALSE(aceptar_descarga(paquete_de_tamano(1'000'000), "Editor Prueba", ca).ok());
+    const std::string bueno = paquete_de_tamano(1'000'001);
+    EXPECT_TRUE(aceptar_descarga(bueno, "Editor Prueba", ca).ok());
     EXPECT_FALSE(aceptar_descarga(paquete(1'000'000, "MZ"), "Editor Prueba", ca).ok());
     EXPECT_FALSE(aceptar_descarga(bueno, "Otro Editor", ca).ok());
     EXPECT_FALSE(aceptar_descarga(bueno, "Editor Prueba", "").ok()) << "unknown authority";
@@ -45,6 +54,24 @@ TEST(AceptarDescarga, SizeTypeAndSignature) {
                       "\x7f"
                       "ELF");
     EXPECT_FALSE(aceptar_descarga(sin_firma, "Editor Prueba", ca).ok());
+}
+
+TEST(AceptarDescarga, EveryByteIsCoveredHoweverLong) {
+    // A file whose signed part is followed by 4 GiB more: a length cut to 32 bits would leave
+    // those bytes out of the check. Untouched pages of the mapping cost no memory.
+    const std::string firmado = paquete(1'000'100);
+    const std::size_t n_firma = firmado.size() - 1'000'100;
+    const std::size_t extra = std::size_t(1) << 32;
+    const std::size_t total = firmado.size() + extra;
+    void* memoria = ::mmap(nullptr, total, PROT_READ | PROT_WRITE,
+                           MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0);
+    ASSERT_NE(memoria, MAP_FAILED);
+    char* bytes = static_cast<char*>(memoria);
+    std::memcpy(bytes, firmado.data(), 1'000'100);
+    std::memcpy(bytes + 1'000'100 + extra, firmado.data() + 1'000'100, n_firma);
+    EXPECT_FALSE(
+        aceptar_descarga(std::string_view(bytes, total), "Editor Prueba", leer("ca.pem")).ok());
+    ::munmap(memoria, total);
 }
 
 TEST(AceptarDescarga, SignerMustBeAllowedToSignCode) {
@@ -63,15 +90,15 @@ TEST(Actualizacion, CommandTexts) {
                   R"(C:\Users\ana\AppData\Local\Corvanil\corvanil.exe)"),
         R"(/s /c "ping -n 3 127.0.0.1 >nul & "C:\Users\ana\AppData\Local\Temp\corvanil-actualizacion.exe" /S & start "" "C:\Users\ana\AppData\Local\Corvanil\corvanil.exe"")");
     EXPECT_EQ(
-        argumentos_curl("/tmp/corvanil-actualizacion.exe",
-                        "https://app.corvanil.com/escritorio/actualizar?modo=auto"),
+        argumentos_curl("https://app.corvanil.com/escritorio/actualizar?modo=auto"),
         (std::vector<std::string>{"-fsSL", "--proto", "=https", "--proto-redir", "=https",
-                                  "--max-time", "900", "-o", "/tmp/corvanil-actualizacion.exe",
+                                  "--max-time", "900", "--max-filesize", "536870912", "-o", "-",
                                   "https://app.corvanil.com/escritorio/actualizar?modo=auto"}));
     // Paths reach the script as arguments, so no character in them changes what it does.
-    auto sh = argumentos_sh("/tmp/a\"; rm -rf x; \".exe", "/opt/corvanil");
-    EXPECT_EQ(sh[1], "sleep 2; \"$1\" /S; \"$2\" >/dev/null 2>&1 &");
-    EXPECT_EQ(sh[3], "/tmp/a\"; rm -rf x; \".exe");
+    auto sh = argumentos_sh("/dev/stdin", "/opt/a\"; rm -rf x; \"/corvanil");
+    EXPECT_EQ(sh[1], "sleep 2; \"$1\" /S; \"$2\" </dev/null >/dev/null 2>&1 &");
+    EXPECT_EQ(sh[3], "/dev/stdin");
+    EXPECT_EQ(sh[4], "/opt/a\"; rm -rf x; \"/corvanil");
 }
 
 TEST(Actualizacion, AlertScriptEscapesAsJson) {

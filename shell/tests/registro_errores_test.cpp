@@ -1,6 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <csignal>
+#include <sys/resource.h>
+#include <sys/wait.h>
 #include <thread>
+#include <unistd.h>
 #include <vector>
 
 #include "shell/registro_errores.hpp"
@@ -62,6 +66,31 @@ TEST(RegistrarError, AppendsKeepingEarlierRecords) {
     ASSERT_NE(uno, std::string::npos);
     ASSERT_NE(dos, std::string::npos);
     EXPECT_LT(uno, dos);
+}
+
+TEST(RegistrarError, AFullDiskLeavesNoHalfRecord) {
+    prueba::CarpetaLocal local;
+    std::filesystem::create_directories(local.datos());
+    const auto log = local.datos() / "errores.log";
+    { std::ofstream(log) << "anterior\n"; }
+    // A child whose files may not grow past 40 bytes stands in for a full disk.
+    pid_t hijo = ::fork();
+    if (hijo == 0) {
+        ::signal(SIGXFSZ, SIG_IGN);
+        rlimit limite{40, 40};
+        ::setrlimit(RLIMIT_FSIZE, &limite);
+        registrar_error(error_de("cortado"));
+        ::_exit(0);
+    }
+    ASSERT_GT(hijo, 0);
+    ::waitpid(hijo, nullptr, 0);
+    registrar_error(error_de("entero"));
+    const std::string texto = prueba::leer(log);
+    EXPECT_EQ(texto.rfind("anterior\n[", 0), 0u) << texto;
+    EXPECT_EQ(texto.find("cortado"), std::string::npos);
+    EXPECT_EQ(texto.find('[', 1), texto.rfind('['))
+        << "only the whole record follows the earlier text: " << texto;
+    EXPECT_TRUE(texto.ends_with(":\nentero\n"));
 }
 
 TEST(RegistrarError, RecordsFromManyThreadsStayWhole) {

@@ -10,6 +10,7 @@ import json
 import ssl
 import sys
 import threading
+import time
 from http.server import BaseHTTPRequestHandler, ThreadingHTTPServer
 from urllib.parse import urlsplit
 
@@ -56,13 +57,16 @@ class Manejador(BaseHTTPRequestHandler):
             with self.server.cerrojo, open(registro, "a", encoding="utf-8") as f:
                 f.write(linea + "\n")
 
-    def _responder(self, codigo, cuerpo, tipo="text/html; charset=utf-8"):
+    def _responder(self, codigo, cuerpo, tipo="text/html; charset=utf-8", cuerpo_tras=0):
         datos = cuerpo.encode() if isinstance(cuerpo, str) else cuerpo
         self.send_response(codigo)
         self.send_header("Content-Type", tipo)
         self.send_header("Content-Length", str(len(datos)))
         self.send_header("Cache-Control", "no-store")
         self.end_headers()
+        if cuerpo_tras:
+            self.wfile.flush()
+            time.sleep(cuerpo_tras)
         if self.command != "HEAD":
             self.wfile.write(datos)
 
@@ -73,8 +77,13 @@ class Manejador(BaseHTTPRequestHandler):
         self._registrar()
         ruta = urlsplit(self.path).path
         if ruta == "/escritorio/actualizar" and self.server.paquete:
-            with open(self.server.paquete, "rb") as f:
-                return self._responder(200, f.read(), "application/octet-stream")
+            paquete = self.server.paquete
+            # Tests may hand a callable giving (file, seconds before the answer, seconds before
+            # its body) for each request.
+            archivo, antes, cuerpo_tras = paquete() if callable(paquete) else (paquete, 0, 0)
+            time.sleep(antes)
+            with open(archivo, "rb") as f:
+                return self._responder(200, f.read(), "application/octet-stream", cuerpo_tras)
         if ruta in PAGINAS_PRUEBA:
             return self._responder(200, PAGINAS_PRUEBA[ruta])
         if ruta == "/" and self.server.inicio:

@@ -1,4 +1,6 @@
 """The shell `corvanil` as a whole: a real window under Xvfb against the demo web application."""
+import os
+import signal
 import subprocess
 import time
 import unittest
@@ -70,6 +72,26 @@ class Shell(unittest.TestCase):
         self.assertIsNone(p.poll(), "the first instance keeps running")
         self.assertEqual(len(self.s.ventanas(p.pid)), 1)
         self.assertEqual(self.s.pids(), [p.pid])
+        # A shortcut's words are the program's own, never options of the toolkit.
+        self.assertEqual(self.s.lanzar("corvanil_prueba", "--display=:0").wait(timeout=15), 0)
+        self.assertEqual(self.s.pids(), [p.pid])
+
+    def test_odd_instance_files_leave_the_shell_working_alone(self):
+        run = self.s.raiz / "run"
+        otra = self.s.raiz / "otra"
+        otra.mkdir()
+        for nombre, hacer in [("com.corvanil.app.lock", lambda r: r.mkdir()),
+                              ("com.corvanil.app.lock", lambda r: r.symlink_to(otra / "x")),
+                              ("com.corvanil.app.sock", lambda r: r.mkdir())]:
+            hacer(run / nombre)
+            p = self.s.lanzar()
+            self.assertTrue(esperar(lambda: self.s.ventanas(p.pid) or p.poll() is not None, 30))
+            self.assertIsNone(p.poll(), f"{nombre}: the shell runs")
+            self.assertEqual(len(self.s.ventanas(p.pid)), 1, nombre)
+            p.kill()
+            p.wait()
+            (run / nombre).unlink() if (run / nombre).is_symlink() else (run / nombre).rmdir()
+        self.assertEqual(list(otra.iterdir()), [], "nothing made through the link")
 
     def test_login_hand_off_and_deep_link(self):
         ida = [True]
@@ -108,6 +130,16 @@ class Shell(unittest.TestCase):
         self.assertEqual(len(self.s.peticiones("/auth/confirmar")), 1, "one use")
         self.assertEqual(self.s.pids(), [p.pid])
 
+    def test_login_state_never_leaves_in_the_clear(self):
+        # The same reserved path on the host over http: cancelled, and no browser is started.
+        otro = BASE.replace("https:", "http:")
+        self.pagina_que_pide(f"{otro}/escritorio/entrar?next=%2Fcaja", "/prueba/listo")
+        self.s.lanzar()
+        self.assertTrue(self.s.esperar_peticiones("/prueba/listo"))
+        time.sleep(2)
+        self.assertEqual(self.s.abiertas_en_navegador(), [])
+        self.assertEqual(self.s.peticiones("/escritorio/entrar"), [])
+
     def test_direct_printing_switch_restarts_with_the_new_user_agent(self):
         pedidos = ["/escritorio/impresion-directa?activar=1",
                    "/escritorio/impresion-directa?activar=0"]
@@ -131,16 +163,18 @@ class Shell(unittest.TestCase):
         self.assertEqual(self.s.peticiones("/escritorio/impresion-directa"), [])
         self.assertEqual(len(self.s.pids()), 1)
 
-    def pagina_que_pide(self, destino):
-        """Serves "/" once as a page that navigates to `destino`; alerts are sent back."""
+    def pagina_que_pide(self, *destinos):
+        """Serves "/" once as a page that navigates to each of `destinos`, 300 ms apart; alerts
+        are sent back."""
         ida = [True]
+        pasos = "".join(f"setTimeout(() => location.href = '{d}', {300 * (i + 1)});"
+                        for i, d in enumerate(destinos))
 
         def inicio():
             if ida[0]:
                 ida[0] = False
                 return ("<!doctype html><script>window.alert = m => fetch('/prueba/alerta?m=' +"
-                        f" encodeURIComponent(m)); setTimeout(() => location.href = '{destino}',"
-                        " 300)</script>")
+                        f" encodeURIComponent(m)); {pasos}</script>")
             return None
         self.s.servidor.inicio = inicio
 
@@ -154,7 +188,43 @@ class Shell(unittest.TestCase):
         marca = self.s.raiz / "temp" / "setup-falso.txt"
         self.assertEqual(esperar(lambda: marca.exists() and marca.read_text(), 20), "/S\n")
         self.assertTrue(esperar(lambda: len(self.s.peticiones("/")) >= 2, 30), "started again")
-        self.assertTrue((self.s.raiz / "temp" / "corvanil-actualizacion.exe").exists())
+        descarga = self.s.carpeta_privada() / "corvanil-actualizacion.exe"
+        self.assertEqual(descarga.stat().st_mode & 0o777, 0o600)
+        self.assertEqual(self.s.carpeta_privada().stat().st_mode & 0o777, 0o700)
+        self.assertFalse((self.s.raiz / "temp" / "corvanil-actualizacion.exe").exists())
+        # The test build's certificate authorities for curl are kept there too.
+        self.assertTrue((self.s.carpeta_privada() / "corvanil-autoridades-pruebas.pem").exists())
+        self.assertFalse((self.s.raiz / "temp" / "corvanil-autoridades-pruebas.pem").exists())
+
+    def test_a_second_update_request_cannot_swap_what_runs(self):
+        # The first request gets the signed package a second late; the second would get an
+        # unsigned script whose body comes 2.5 s after its headers.
+        marca = self.s.raiz / "temp" / "sin-firma.txt"
+        guion = self.s.raiz / "sin-firma.sh"
+        guion.write_text(f'#!/bin/sh\necho "$@" >> "{marca}"\n')
+        respuestas = [(str(self.s.paquete_firmado(BIN / "setup_falso")), 1.0, 0),
+                      (str(guion), 0, 2.5)]
+        self.s.servidor.paquete = lambda: respuestas.pop(0)
+        self.pagina_que_pide("/escritorio/actualizar", "/escritorio/actualizar")
+        p = self.s.lanzar()
+        self.assertEqual(p.wait(timeout=30), 0)
+        time.sleep(6)
+        self.assertFalse(marca.exists(), "the unsigned script never runs")
+        setup = self.s.raiz / "temp" / "setup-falso.txt"
+        self.assertEqual(esperar(lambda: setup.exists() and setup.read_text(), 20), "/S\n")
+        self.assertEqual(len(self.s.peticiones("/escritorio/actualizar")), 1,
+                         "a request while one runs is ignored")
+
+    def test_no_download_outlives_the_shell(self):
+        paquete = str(self.s.paquete_firmado(BIN / "setup_falso"))
+        self.s.servidor.paquete = lambda: (paquete, 20, 0)
+        self.pagina_que_pide("/escritorio/actualizar")
+        p = self.s.lanzar()
+        self.assertTrue(self.s.esperar_peticiones("/escritorio/actualizar"))
+        self.assertTrue(esperar(self.s.procesos_curl, 10), "the download runs")
+        p.kill()
+        p.wait()
+        self.assertTrue(esperar(lambda: not self.s.procesos_curl(), 5), "curl ends with it")
 
     def test_update_refuses_an_unsigned_package_with_an_alert(self):
         sin_firma = self.s.raiz / "sin-firma.exe"
@@ -169,6 +239,37 @@ class Shell(unittest.TestCase):
                          " de nuevo más tarde.")
         self.assertIsNone(p.poll(), "the shell keeps running")
         self.assertFalse((self.s.raiz / "temp" / "setup-falso.txt").exists())
+
+    def test_the_page_comes_back_after_its_web_process_dies(self):
+        p = self.s.lanzar()
+        self.assertTrue(self.s.esperar_peticiones("/"))
+        self.ventana_principal(p.pid)
+        muertos = set()
+
+        def matar_contenido():
+            vivos = esperar(lambda: set(self.s.procesos_web(p.pid)) - muertos, 30)
+            self.assertTrue(vivos, "a web process to end")
+            for pid in vivos:
+                os.kill(pid, signal.SIGKILL)
+            muertos.update(vivos)
+
+        # Up to three ends within a minute: the page is loaded again each time.
+        for vez in range(2, 5):
+            matar_contenido()
+            self.assertTrue(self.s.esperar_peticiones("/", vez), f"loaded again ({vez})")
+        # A fourth: a message with a button to try again instead.
+        matar_contenido()
+        time.sleep(2)
+        self.assertEqual(len(self.s.peticiones("/")), 4, "not loaded again")
+        self.assertIsNone(p.poll())
+        self.s.captura("pagina_caida")
+        ventana = self.ventana_principal(p.pid)
+        subprocess.run(["xdotool", "windowfocus", "--sync", str(ventana)], check=True,
+                       timeout=10)
+        subprocess.run(["xdotool", "key", "Return"], check=True, timeout=10)
+        self.assertTrue(self.s.esperar_peticiones("/", 5), "Reintentar loads the page again")
+        time.sleep(1)
+        self.s.captura("pagina_de_vuelta")
 
     def test_broken_setup_exits_101_with_one_record(self):
         self.s.datos.mkdir(parents=True)

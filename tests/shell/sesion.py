@@ -68,11 +68,11 @@ class Sesion:
         self.procesos = []
 
     def _navegador_falso(self):
-        """Stands in for the system browser: it only writes down what it was asked to open."""
+        """Stands in for the desktop's default browser: it only writes down what it was asked to
+        open."""
         guion = self.raiz / "bin" / "navegador-falso"
         guion.write_text(f'#!/bin/sh\nprintf "%s\\n" "$1" >> "{self.abiertas}"\n')
         guion.chmod(0o755)
-        (self.raiz / "bin" / "xdg-open").symlink_to(guion)
         apps = self.raiz / "data" / "applications"
         apps.mkdir(parents=True)
         (apps / "navegador-falso.desktop").write_text(
@@ -121,6 +121,42 @@ class Sesion:
         r = subprocess.run(["xwininfo", "-root"], capture_output=True, text=True)
         return int(r.stdout.split("Window id:")[1].split()[0], 16)
 
+    def captura(self, nombre):
+        """Saves a picture of the screen in the build folder, for a person to look at."""
+        carpeta = BIN / "capturas"
+        carpeta.mkdir(exist_ok=True)
+        subprocess.run([str(BIN / "captura"), str(carpeta / f"{nombre}.png")], env=self.env,
+                       check=True, timeout=30)
+        return carpeta / f"{nombre}.png"
+
+    def procesos_web(self, pid):
+        """The web content processes that the shell `pid` started."""
+        hijos = []
+        for d in Path("/proc").iterdir():
+            try:
+                stat = (d / "stat").read_text()
+            except OSError:
+                continue
+            nombre = stat[stat.index("(") + 1:stat.rindex(")")]
+            campos = stat[stat.rindex(")") + 2:].split()
+            if nombre.startswith("WebKitWebProces") and int(campos[1]) == pid and campos[0] != "Z":
+                hijos.append(int(d.name))
+        return hijos
+
+    def procesos_curl(self):
+        """The live curl processes of this session."""
+        marca = f"TEMP={self.raiz / 'temp'}".encode()
+        encontrados = []
+        for d in Path("/proc").iterdir():
+            try:
+                if (d / "comm").read_text().strip() == "curl" and \
+                        marca in (d / "environ").read_bytes().split(b"\0") and \
+                        (d / "stat").read_text().split(") ")[1].split()[0] != "Z":
+                    encontrados.append(int(d.name))
+            except OSError:
+                continue
+        return encontrados
+
     def propiedades(self, ventana):
         return subprocess.run(["xprop", "-id", str(ventana)], capture_output=True,
                               text=True).stdout
@@ -135,6 +171,10 @@ class Sesion:
     def esperar_peticiones(self, ruta, cuantas=1, segundos=30):
         return esperar(lambda: len(self.peticiones(ruta)) >= cuantas and self.peticiones(ruta),
                        segundos)
+
+    def carpeta_privada(self):
+        """This user's private folder in the session's temporary folder."""
+        return self.raiz / "temp" / f"corvanil-{os.geteuid()}"
 
     def abiertas_en_navegador(self):
         return self.abiertas.read_text().splitlines() if self.abiertas.exists() else []

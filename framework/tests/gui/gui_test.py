@@ -42,16 +42,25 @@ class Sandbox:
     def __init__(self):
         self.root = tempfile.mkdtemp(prefix="tela-gui-")
         self.dirs = {}
-        for name in ("local", "runtime", "data", "config", "home", "bin", "cwd"):
+        for name in ("local", "runtime", "data", "config", "desktop", "home", "bin", "cwd"):
             path = os.path.join(self.root, name)
             os.makedirs(path, mode=0o700)
             self.dirs[name] = path
-        # Opening a URL must never start a real browser here: record it instead.
-        self.opened = os.path.join(self.root, "xdg-open.log")
-        fake = os.path.join(self.dirs["bin"], "xdg-open")
+        # Opening a URL must never start a real browser here: the default browser of this
+        # desktop only records it.
+        self.opened = os.path.join(self.root, "browser.log")
+        fake = os.path.join(self.dirs["bin"], "browser")
         with open(fake, "w") as f:
             f.write('#!/bin/sh\nprintf "%%s\\n" "$*" >> "%s"\n' % self.opened)
         os.chmod(fake, 0o700)
+        os.makedirs(os.path.join(self.dirs["data"], "applications"))
+        with open(os.path.join(self.dirs["data"], "applications", "browser.desktop"), "w") as f:
+            f.write("[Desktop Entry]\nType=Application\nName=Browser\nExec=%s %%u\n"
+                    "MimeType=x-scheme-handler/http;x-scheme-handler/https;\n" % fake)
+        # The desktop's defaults, below the user's own mimeapps.list.
+        with open(os.path.join(self.dirs["desktop"], "mimeapps.list"), "w") as f:
+            f.write("[Default Applications]\nx-scheme-handler/http=browser.desktop\n"
+                    "x-scheme-handler/https=browser.desktop\n")
 
     def env(self, scenario, **extra):
         env = dict(os.environ)
@@ -61,6 +70,7 @@ class Sandbox:
             "XDG_RUNTIME_DIR": self.dirs["runtime"],
             "XDG_DATA_HOME": self.dirs["data"],
             "XDG_CONFIG_HOME": self.dirs["config"],
+            "XDG_CONFIG_DIRS": self.dirs["desktop"],
             "HOME": self.dirs["home"],
             "PATH": self.dirs["bin"] + os.pathsep + os.environ.get("PATH", ""),
         })

@@ -1,0 +1,146 @@
+#include "platform/sealed_copy.hpp"
+
+#include <cerrno>
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/mman.h>
+#include <sys/sendfile.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <utility>
+
+#include "platform/linux/argv.hpp"
+
+extern char** environ;
+
+namespace platform {
+
+namespace {
+
+class Fd {
+public:
+    explicit Fd(int fd) : fd_(fd) {}
+    ~Fd() {
+        if (fd_ >= 0)
+            ::close(fd_);
+    }
+    Fd(const Fd&) = delete;
+    Fd& operator=(const Fd&) = delete;
+    int get() const { return fd_; }
+    int release() { return std::exchange(fd_, -1); }
+
+private:
+    int fd_;
+};
+
+lib::Error os_error(const std::string& what) {
+    return lib::error(what + ": " + lib::os_error_text(errno));
+}
+
+// Asks for an in-memory file that may be run where the system makes them not runnable by
+// default; older headers lack the name, older kernels refuse the flag.
+constexpr unsigned memory_file_exec = 0x0010U;
+
+// An anonymous in-memory file that can be sealed and run.
+int make_memory_file(const std::string& name) {
+    int fd = ::memfd_create(name.c_str(), MFD_CLOEXEC | MFD_ALLOW_SEALING | memory_file_exec);
+    if (fd >= 0 || errno != EINVAL)
+        return fd;
+    return ::memfd_create(name.c_str(), MFD_CLOEXEC | MFD_ALLOW_SEALING);
+}
+
+} // namespace
+
+lib::Result<SealedCopy> SealedCopy::of_file(const std::filesystem::path& path,
+                                            std::uint64_t max_size, std::string_view name) {
+    // Non-blocking, so that a FIFO planted there cannot hold the open; it is refused below.
+    Fd source(::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
+    if (source.get() < 0)
+        return os_error("cannot open " + path.string());
+    struct stat st {};
+    if (::fstat(source.get(), &st) != 0)
+        return os_error("cannot read " + path.string());
+    if (!S_ISREG(st.st_mode))
+        return lib::error(path.string() + " is not a regular file");
+    const auto size = static_cast<std::uint64_t>(st.st_size);
+    if (size > max_size)
+        return lib::error(path.string() + " is larger than " + std::to_string(max_size) + " bytes");
+
+    Fd copy(make_memory_file(std::string(name)));
+    if (copy.get() < 0)
+        return os_error("cannot make a sealed copy");
+    if (::ftruncate(copy.get(), static_cast<off_t>(size)) != 0)
+        return os_error("cannot make a sealed copy");
+    off_t offset = 0; // the copy's own position moves with it
+    while (static_cast<std::uint64_t>(offset) < size) {
+        ssize_t n = ::sendfile(copy.get(), source.get(), &offset,
+                               static_cast<std::size_t>(size - static_cast<std::uint64_t>(offset)));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0)
+            return os_error("cannot copy " + path.string());
+        if (n == 0)
+            return lib::error(path.string() + " became shorter while it was copied");
+    }
+    if (::fcntl(copy.get(), F_ADD_SEALS,
+                F_SEAL_SHRINK | F_SEAL_GROW | F_SEAL_WRITE | F_SEAL_SEAL) != 0)
+        return os_error("cannot seal the copy");
+    const void* data = nullptr;
+    if (size > 0) {
+        void* mapped =
+            ::mmap(nullptr, static_cast<std::size_t>(size), PROT_READ, MAP_PRIVATE, copy.get(), 0);
+        if (mapped == MAP_FAILED)
+            return os_error("cannot read the sealed copy");
+        data = mapped;
+    }
+    return SealedCopy(copy.release(), data, static_cast<std::size_t>(size));
+}
+
+SealedCopy::SealedCopy(int handle, const void* data, std::size_t size)
+    : handle_(handle), data_(data), size_(size) {}
+
+SealedCopy::SealedCopy(SealedCopy&& other) noexcept
+    : handle_(std::exchange(other.handle_, -1)), data_(std::exchange(other.data_, nullptr)),
+      size_(std::exchange(other.size_, 0)) {}
+
+SealedCopy& SealedCopy::operator=(SealedCopy&& other) noexcept {
+    std::swap(handle_, other.handle_);
+    std::swap(data_, other.data_);
+    std::swap(size_, other.size_);
+    return *this;
+}
+
+SealedCopy::~SealedCopy() {
+    if (data_)
+        ::munmap(const_cast<void*>(data_), size_);
+    if (handle_ >= 0)
+        ::close(handle_);
+}
+
+std::string_view SealedCopy::bytes() const {
+    return {static_cast<const char*>(data_), size_};
+}
+
+std::string_view SealedCopy::stdin_program() {
+    return "/dev/stdin";
+}
+
+lib::Status SealedCopy::start_detached(const std::string& program,
+                                       const std::vector<std::string>& args) const {
+    auto argv = detail::argv_of(program, args);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, handle_, STDIN_FILENO);
+    posix_spawnattr_t attr;
+    posix_spawnattr_init(&attr);
+    posix_spawnattr_setflags(&attr, POSIX_SPAWN_SETSID);
+    pid_t pid;
+    int rc = posix_spawnp(&pid, program.c_str(), &actions, &attr, argv.data(), environ);
+    posix_spawnattr_destroy(&attr);
+    posix_spawn_file_actions_destroy(&actions);
+    if (rc != 0)
+        return lib::error("cannot start " + program + ": " + lib::os_error_text(rc));
+    return {};
+}
+
+} // namespace platform
