@@ -6,24 +6,24 @@
 #include <sys/wait.h>
 #include <thread>
 
+#include "platform/linux/argv.hpp"
+
 extern char** environ;
 
 namespace platform {
 
 lib::Result<int> run_to_exit(const std::filesystem::path& program,
                              const std::vector<std::string>& args) {
-    std::vector<char*> argv{const_cast<char*>(program.c_str())};
-    for (const std::string& a : args)
-        argv.push_back(const_cast<char*>(a.c_str()));
-    argv.push_back(nullptr);
+    const std::string path = program.string();
+    std::vector<char*> argv = detail::argv_of(path, args);
 
     pid_t pid = 0;
-    int rc = ::posix_spawn(&pid, program.c_str(), nullptr, nullptr, argv.data(), environ);
+    int rc = ::posix_spawn(&pid, path.c_str(), nullptr, nullptr, argv.data(), environ);
     // A file written just before can still be open for writing in a child that another thread
     // forked meanwhile, until that child execs: try again for a moment.
     for (int tries = 0; rc == ETXTBSY && tries < 20; ++tries) {
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
-        rc = ::posix_spawn(&pid, program.c_str(), nullptr, nullptr, argv.data(), environ);
+        rc = ::posix_spawn(&pid, path.c_str(), nullptr, nullptr, argv.data(), environ);
     }
     if (rc != 0)
         return lib::error(lib::os_error_text(rc));
