@@ -81,7 +81,7 @@ corvanil_asistente_desinstalar(corvanil::paquete::Desinstalador& desinstalador) 
         return 2;
     }
     a->datos = gtk_check_button_new_with_mnemonic(
-        "Borrar también mis _datos de Corvanil (sesión, ajustes y registro de errores)");
+        "_Borrar también mis datos de Corvanil (sesión, ajustes y registro de errores)");
     gtk_stack_add_named(
         GTK_STACK(a->m.paginas),
         pagina({parrafo("Se quitará Corvanil de la carpeta:"),
