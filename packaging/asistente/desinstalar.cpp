@@ -17,9 +17,6 @@ struct Asistente {
     paquete::Desinstalador& desinstalador;
     std::string pagina;
     GtkWidget* datos = nullptr;
-    GtkWidget* progreso = nullptr;
-    GtkWidget* barra = nullptr;
-    GtkWidget* fallo = nullptr;
     std::unique_ptr<AvanceEnVentana> avance;
     lib::Status resultado;
 
@@ -51,14 +48,14 @@ void ir_a(Asistente& a, const std::string& p) {
 void desinstalar(Asistente& a) {
     const bool borrar = gtk_toggle_button_get_active(GTK_TOGGLE_BUTTON(a.datos));
     ir_a(a, "progreso");
-    a.avance = std::make_unique<AvanceEnVentana>(a.m, a.progreso, a.barra, pasos_desinstalacion,
-                                                 a.desinstalador.pasivo());
+    a.avance =
+        std::make_unique<AvanceEnVentana>(a.m, pasos_desinstalacion, a.desinstalador.pasivo());
     a.m.ocupado = true;
     en_segundo_plano([&a, borrar] { a.resultado = a.desinstalador.desinstalar(borrar, *a.avance); },
                      [&a] {
                          a.m.ocupado = false;
                          if (!a.resultado) {
-                             gtk_label_set_text(GTK_LABEL(a.fallo),
+                             gtk_label_set_text(GTK_LABEL(a.m.fallo),
                                                 a.resultado.error().message.c_str());
                              return ir_a(a, "error");
                          }
@@ -90,13 +87,8 @@ corvanil_asistente_desinstalar(corvanil::paquete::Desinstalador& desinstalador) 
                         "la casilla."),
                 a->datos}),
         "confirmar");
-    a->progreso = parrafo("Preparando…");
-    a->barra = gtk_progress_bar_new();
-    gtk_stack_add_named(GTK_STACK(a->m.paginas), pagina({a->progreso, a->barra}), "progreso");
     gtk_stack_add_named(GTK_STACK(a->m.paginas),
                         pagina({parrafo("Pulsa Terminar para cerrar este asistente.")}), "fin");
-    a->fallo = parrafo("");
-    gtk_stack_add_named(GTK_STACK(a->m.paginas), pagina({a->fallo}), "error");
 
     al_pulsar(a->m.siguiente, [&a = *a] {
         if (a.pagina == "confirmar")

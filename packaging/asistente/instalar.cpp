@@ -25,9 +25,6 @@ struct Asistente {
     GtkWidget* carpeta = nullptr;
     GtkWidget* menu = nullptr;
     GtkWidget* sin_accesos = nullptr;
-    GtkWidget* progreso = nullptr;
-    GtkWidget* barra = nullptr;
-    GtkWidget* fallo = nullptr;
     GtkWidget* abrir = nullptr;
     GtkWidget* escritorio = nullptr;
     std::unique_ptr<AvanceEnVentana> avance;
@@ -114,10 +111,6 @@ void construir_paginas(Asistente& a) {
                                 a.menu, a.sin_accesos}),
                         "menu");
 
-    a.progreso = parrafo("Preparando…");
-    a.barra = gtk_progress_bar_new();
-    gtk_stack_add_named(GTK_STACK(a.m.paginas), pagina({a.progreso, a.barra}), "progreso");
-
     a.abrir = gtk_check_button_new_with_mnemonic("A_brir Corvanil ahora");
     a.escritorio = gtk_check_button_new_with_mnemonic("Crear un acceso directo en el _escritorio");
     gtk_toggle_button_set_active(GTK_TOGGLE_BUTTON(a.abrir), TRUE);
@@ -127,9 +120,6 @@ void construir_paginas(Asistente& a) {
                                         "entra con tu cuenta."),
                                 a.abrir, a.escritorio}),
                         "fin");
-
-    a.fallo = parrafo("");
-    gtk_stack_add_named(GTK_STACK(a.m.paginas), pagina({a.fallo}), "error");
 }
 
 void botones(Asistente& a, bool atras, const char* siguiente, bool cancelar) {
@@ -153,8 +143,7 @@ void instalar(Asistente& a) {
         eleccion.carpeta_menu = gtk_entry_get_text(GTK_ENTRY(a.menu));
     // A wizard run makes the desktop shortcut from its finish page; a passive run with the rest.
     eleccion.escritorio = a.instalador.pasivo();
-    a.avance = std::make_unique<AvanceEnVentana>(a.m, a.progreso, a.barra, pasos_instalacion,
-                                                 a.instalador.pasivo());
+    a.avance = std::make_unique<AvanceEnVentana>(a.m, pasos_instalacion, a.instalador.pasivo());
     a.m.ocupado = true;
     const bool previa_primero = a.instalador.pasivo() && a.version_previa == a.instalador.version();
     en_segundo_plano(
@@ -171,7 +160,7 @@ void instalar(Asistente& a) {
             if (a.previa == Previa::fallida)
                 a.resultado = lib::error(std::string(paquete::aviso_previa_fallida));
             if (!a.resultado) {
-                gtk_label_set_text(GTK_LABEL(a.fallo), a.resultado.error().message.c_str());
+                gtk_label_set_text(GTK_LABEL(a.m.fallo), a.resultado.error().message.c_str());
                 return ir_a(a, "error");
             }
             if (a.instalador.pasivo())

@@ -96,6 +96,12 @@ bool crear_marco(Marco& m, const std::string& titulo) {
     gtk_box_pack_start(GTK_BOX(caja), botones, FALSE, FALSE, 0);
     al_pulsar(m.cancelar, [&m] { terminar(m, 1); });
 
+    m.progreso = parrafo("Preparando…");
+    m.barra = gtk_progress_bar_new();
+    gtk_stack_add_named(GTK_STACK(m.paginas), pagina({m.progreso, m.barra}), "progreso");
+    m.fallo = parrafo("");
+    gtk_stack_add_named(GTK_STACK(m.paginas), pagina({m.fallo}), "error");
+
     gtk_widget_show_all(m.ventana);
     return true;
 }
@@ -158,7 +164,7 @@ int preguntar(Marco& m, GtkMessageType tipo, const std::string& texto,
 
 void AvanceEnVentana::paso(std::string_view texto) {
     double fraccion = pasos_ > 0 ? std::min(1.0, double(++hechos_) / pasos_) : 0;
-    en_ventana([e = etiqueta_, b = barra_, t = std::string(texto), fraccion] {
+    en_ventana([e = marco_.progreso, b = marco_.barra, t = std::string(texto), fraccion] {
         gtk_label_set_text(GTK_LABEL(e), (t + "…").c_str());
         gtk_progress_bar_set_fraction(GTK_PROGRESS_BAR(b), fraccion);
     });

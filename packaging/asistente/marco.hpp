@@ -20,12 +20,17 @@ struct Marco {
     GtkWidget* atras = nullptr;
     GtkWidget* siguiente = nullptr;
     GtkWidget* cancelar = nullptr;
+    // The pages "progreso" and "error" that every wizard has.
+    GtkWidget* progreso = nullptr;
+    GtkWidget* barra = nullptr;
+    GtkWidget* fallo = nullptr;
     // The run's exit code once the window is done; closing the window cancels.
     int codigo = 1;
     bool ocupado = false; // while steps run, the window cannot be closed
 };
 
-// A new window titled `titulo`, shown; false when there is no display.
+// A new window titled `titulo` with the pages "progreso" and "error", shown; false when there is
+// no display.
 bool crear_marco(Marco& marco, const std::string& titulo);
 
 // Shows the page `nombre` with its heading.
@@ -56,8 +61,8 @@ int preguntar(Marco& marco, GtkMessageType tipo, const std::string& texto,
 // about a running program.
 class AvanceEnVentana : public paquete::Avance {
 public:
-    AvanceEnVentana(Marco& marco, GtkWidget* etiqueta, GtkWidget* barra, int pasos, bool pasivo)
-        : marco_(marco), etiqueta_(etiqueta), barra_(barra), pasos_(pasos), pasivo_(pasivo) {}
+    AvanceEnVentana(Marco& marco, int pasos, bool pasivo)
+        : marco_(marco), pasos_(pasos), pasivo_(pasivo) {}
     void paso(std::string_view texto) override;
     bool cerrar_programa() override;
     paquete::Decision archivo_fallido(const std::filesystem::path& archivo,
@@ -65,8 +70,6 @@ public:
 
 private:
     Marco& marco_;
-    GtkWidget* etiqueta_;
-    GtkWidget* barra_;
     int pasos_;
     int hechos_ = 0;
     bool pasivo_;

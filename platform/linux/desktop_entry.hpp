@@ -13,6 +13,9 @@ namespace platform::desktop {
 // $<variable> when set and not empty, else $HOME/<fallback>; none without either.
 std::optional<std::filesystem::path> xdg_dir(const char* variable, const char* fallback);
 
+// The text without the blanks around it (a carriage return at the end counts as one).
+std::string_view trim(std::string_view s);
+
 // A value of type string: "\", line feed, tab and carriage return escaped.
 std::string string_value(std::string_view text);
 

@@ -17,14 +17,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-std::string_view trim(std::string_view s) {
-    while (!s.empty() && (s.front() == ' ' || s.front() == '\t'))
-        s.remove_prefix(1);
-    while (!s.empty() && (s.back() == ' ' || s.back() == '\t' || s.back() == '\r'))
-        s.remove_suffix(1);
-    return s;
-}
-
 // ALPHA *( ALPHA / DIGIT / "+" / "-" / "." )
 bool valid_scheme(std::string_view scheme) {
     auto alpha = [](char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); };
@@ -126,13 +118,13 @@ std::string mimeapps_with_default(std::string_view existing, std::string_view mi
     // Goes before the section's trailing blank lines.
     auto add_entry = [&] {
         auto at = out.end();
-        while (at != out.begin() && trim(*(at - 1)).empty())
+        while (at != out.begin() && desktop::trim(*(at - 1)).empty())
             --at;
         out.insert(at, entry);
     };
     bool in_section = false, section_seen = false, written = false;
     for (const std::string& line : lines) {
-        std::string_view t = trim(line);
+        std::string_view t = desktop::trim(line);
         if (t.starts_with('[')) {
             if (in_section && !written) {
                 add_entry();
@@ -145,7 +137,7 @@ std::string mimeapps_with_default(std::string_view existing, std::string_view mi
         }
         if (in_section) {
             auto eq = t.find('=');
-            if (eq != std::string_view::npos && trim(t.substr(0, eq)) == mime_type) {
+            if (eq != std::string_view::npos && desktop::trim(t.substr(0, eq)) == mime_type) {
                 if (!written)
                     out.push_back(entry);
                 written = true;
@@ -157,7 +149,7 @@ std::string mimeapps_with_default(std::string_view existing, std::string_view mi
     if (in_section && !written)
         add_entry();
     if (!section_seen) {
-        if (!out.empty() && !trim(out.back()).empty())
+        if (!out.empty() && !desktop::trim(out.back()).empty())
             out.emplace_back();
         out.emplace_back("[Default Applications]");
         out.push_back(entry);
@@ -205,12 +197,13 @@ std::string mimeapps_without_default(std::string_view existing, std::string_view
             end = existing.size();
         std::string_view line = existing.substr(pos, end - pos);
         pos = end + 1;
-        std::string_view t = trim(line);
+        std::string_view t = desktop::trim(line);
         if (t.starts_with('['))
             in_section = t == "[Default Applications]";
         auto eq = t.find('=');
-        if (in_section && eq != std::string_view::npos && trim(t.substr(0, eq)) == mime_type) {
-            std::string_view value = trim(t.substr(eq + 1));
+        if (in_section && eq != std::string_view::npos &&
+            desktop::trim(t.substr(0, eq)) == mime_type) {
+            std::string_view value = desktop::trim(t.substr(eq + 1));
             if (value.ends_with(';'))
                 value.remove_suffix(1);
             if (value == desktop_file)
