@@ -10,10 +10,35 @@ from pathlib import Path
 from hogar import CAPTURA, CAPTURAS, PAQUETE, Hogar, esperar
 
 PAUSA = 0.7  # for a page to be drawn after a key
+XVFB = None
+
+
+def setUpModule():
+    """A display of this test's own: keys go to the window that has the focus, and no other test
+    may take it meanwhile."""
+    global XVFB
+    for numero in range(150 + os.getpid() % 300, 1000):
+        if os.path.exists(f"/tmp/.X{numero}-lock"):
+            continue
+        XVFB = subprocess.Popen(["Xvfb", f":{numero}", "-screen", "0", "1280x800x24",
+                                 "-nolisten", "tcp"],
+                                stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        if esperar(lambda: XVFB.poll() is not None or os.path.exists(f"/tmp/.X11-unix/X{numero}"),
+                   10) and XVFB.poll() is None:
+            os.environ["DISPLAY"] = f":{numero}"
+            return
+        XVFB.kill()
+        XVFB.wait()
+    raise RuntimeError("no display could be started")
+
+
+def tearDownModule():
+    XVFB.terminate()
+    XVFB.wait()
 
 
 def ventanas(pid):
-    r = subprocess.run(["xdotool", "search", "--onlyvisible", "--pid", str(pid), "--name", "."],
+    r = subprocess.run(["xdotool", "search", "--all", "--onlyvisible", "--pid", str(pid), "--name", "."],
                        capture_output=True, text=True)
     return [int(x) for x in r.stdout.split()]
 
