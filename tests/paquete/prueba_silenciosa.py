@@ -29,9 +29,10 @@ class Silenciosa(unittest.TestCase):
 
     def test_first_install_from_a_descriptor_path(self):
         h = self.h
-        # The updater may start a sealed copy through a descriptor: the package reads itself.
-        fd = os.open(PAQUETE, os.O_RDONLY)
-        r = subprocess.run([f"/dev/fd/{fd}", "/S"], env=h.env, pass_fds=[fd],
+        # The updater may start a sealed copy through a descriptor that closes on exec: the name
+        # it was started by leads nowhere, yet the package reads itself.
+        fd = os.open(PAQUETE, os.O_RDONLY | os.O_CLOEXEC)
+        r = subprocess.run([f"/proc/self/fd/{fd}", "/S"], env=h.env, close_fds=False,
                            capture_output=True, timeout=120)
         os.close(fd)
         self.assertEqual(r.returncode, 0, r.stderr)
@@ -99,6 +100,7 @@ class Silenciosa(unittest.TestCase):
         self.assertEqual(shell.wait(timeout=10), -15, "asked to end")
         self.assertEqual(h.programa.read_bytes(), PROGRAMA.read_bytes())
 
+    @unittest.skipUnless(os.geteuid() == 0, "starts a process of another user")
     def test_a_shell_that_may_not_be_closed_stops_the_run_and_stays(self):
         h = self.h
         self.instalar()
@@ -114,6 +116,7 @@ class Silenciosa(unittest.TestCase):
         self.assertEqual(h.registro("Uninstall"), antes)
         self.assertFalse(h.acceso_menu.exists())
 
+    @unittest.skipUnless(os.geteuid() == 0, "runs the setup as another user")
     def test_an_unwritable_program_file_stops_a_silent_run(self):
         h = self.h
         self.instalar()
