@@ -37,4 +37,16 @@ bool delete_file(const std::filesystem::path& path);
 lib::Status write_new_file(const std::filesystem::path& path, std::string_view bytes,
                            unsigned mode);
 
+// Replaces the file at `path` with `bytes` all at once: they are written to a new file beside it,
+// flushed to disk and renamed over it, so that no failure leaves a half-written file behind. An
+// entry at `path` that is a link is replaced, not followed. Errors as for `write_new_file`.
+lib::Status replace_file(const std::filesystem::path& path, std::string_view bytes, unsigned mode);
+
+// Removes the folder with everything in it. Links are removed, never followed, the folder itself
+// included. A folder that does not exist is no error.
+lib::Status remove_tree(const std::filesystem::path& folder);
+
+// Removes the folder if it is empty. False otherwise.
+bool remove_empty_folder(const std::filesystem::path& folder);
+
 } // namespace platform

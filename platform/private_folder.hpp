@@ -20,4 +20,9 @@ lib::Result<std::filesystem::path> private_folder_in(const std::filesystem::path
 // product.
 lib::Result<std::filesystem::path> private_temp_folder();
 
+// A new folder with a fresh name starting with `prefix` inside `parent` (a private folder), that
+// only this user may enter.
+lib::Result<std::filesystem::path> fresh_folder_in(const std::filesystem::path& parent,
+                                                   std::string_view prefix);
+
 } // namespace platform

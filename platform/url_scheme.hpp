@@ -14,6 +14,12 @@ namespace platform {
 lib::Status register_url_scheme(std::string_view app_id, std::string_view app_name,
                                 std::string_view scheme, const std::filesystem::path& program);
 
+// Undoes the registration, but only while the handler still starts `program`, as the
+// registration of another program is not ours to remove: the desktop entry goes, and so does the
+// default in mimeapps.list that names it. Nothing registered is no error.
+lib::Status unregister_url_scheme(std::string_view app_id, std::string_view scheme,
+                                  const std::filesystem::path& program);
+
 // The desktop entry's file name: "<app_id>-<scheme>-handler.desktop".
 std::string url_handler_file_name(std::string_view app_id, std::string_view scheme);
 
@@ -28,5 +34,10 @@ std::string url_handler_entry(std::string_view app_name, std::string_view scheme
 // `mime_type` under [Default Applications]; every other line is kept as it was.
 std::string mimeapps_with_default(std::string_view existing, std::string_view mime_type,
                                   std::string_view desktop_file);
+
+// `existing` without the default of `mime_type` under [Default Applications] when that default is
+// `desktop_file`; every other line is kept as it was.
+std::string mimeapps_without_default(std::string_view existing, std::string_view mime_type,
+                                     std::string_view desktop_file);
 
 } // namespace platform

@@ -39,12 +39,18 @@ Builder& Builder::trust_extra_ca(std::string pem) {
 
 lib::Result<App> Builder::build(Context context, int argc, char** argv) {
     std::vector<std::string> args(argv, argv + (argc > 0 ? argc : 0));
+    // The windows' class is the identifier, which the program's menu and desktop shortcuts name
+    // as theirs, so that the desktop shows the windows under those shortcuts.
+    if (!context.config.identifier.empty())
+        g_set_prgname(context.config.identifier.c_str());
     // The program's arguments are its own (a deep link, a shortcut's words): GTK reads none.
     if (!gtk_init_check(nullptr, nullptr)) {
         const char* display = g_getenv("DISPLAY");
         return lib::error(std::string("failed to initialise GTK: cannot open display ") +
                           (display ? display : "(unset)"));
     }
+    if (!context.config.identifier.empty())
+        gdk_set_program_class(context.config.identifier.c_str());
 
     auto core = std::make_shared<detail::AppCore>();
     core->main_thread = std::this_thread::get_id();

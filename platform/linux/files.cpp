@@ -1,6 +1,7 @@
 #include "platform/files.hpp"
 
 #include <cerrno>
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -63,6 +64,55 @@ bool delete_file(const std::filesystem::path& path) {
     return ::unlink(path.c_str()) == 0;
 }
 
+namespace {
+
+lib::Status write_all(int fd, std::string_view bytes) {
+    while (!bytes.empty()) {
+        ssize_t n = ::write(fd, bytes.data(), bytes.size());
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0)
+            return lib::error(lib::os_error_text(errno));
+        if (n == 0)
+            return lib::error("failed to write whole buffer");
+        bytes.remove_prefix(static_cast<std::size_t>(n));
+    }
+    return {};
+}
+
+// Empties and removes the folder `name` inside `parent`, never following a link.
+int remove_tree_at(int parent, const char* name) {
+    int fd = ::openat(parent, name, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    if (fd < 0)
+        return errno;
+    DIR* dir = ::fdopendir(fd);
+    if (dir == nullptr) {
+        int err = errno;
+        ::close(fd);
+        return err;
+    }
+    int err = 0;
+    while (dirent* e = ::readdir(dir)) {
+        std::string_view n = e->d_name;
+        if (n == "." || n == "..")
+            continue;
+        if (::unlinkat(fd, e->d_name, 0) == 0)
+            continue;
+        if (errno == EISDIR || errno == EPERM) { // a folder, not a link to one
+            if (int e2 = remove_tree_at(fd, e->d_name); e2 != 0 && err == 0)
+                err = e2;
+        } else if (errno != ENOENT && err == 0) {
+            err = errno;
+        }
+    }
+    ::closedir(dir);
+    if (::unlinkat(parent, name, AT_REMOVEDIR) != 0 && err == 0)
+        err = errno;
+    return err;
+}
+
+} // namespace
+
 lib::Status write_new_file(const std::filesystem::path& path, std::string_view bytes,
                            unsigned mode) {
     if (::unlink(path.c_str()) != 0 && errno != ENOENT)
@@ -70,23 +120,63 @@ lib::Status write_new_file(const std::filesystem::path& path, std::string_view b
     int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode);
     if (fd < 0)
         return lib::error(lib::os_error_text(errno));
-    lib::Status status;
-    while (!bytes.empty()) {
-        ssize_t n = ::write(fd, bytes.data(), bytes.size());
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n < 0) {
-            status = lib::error(lib::os_error_text(errno));
-            break;
-        }
-        if (n == 0) {
-            status = lib::error("failed to write whole buffer");
-            break;
-        }
-        bytes.remove_prefix(static_cast<std::size_t>(n));
-    }
+    lib::Status status = write_all(fd, bytes);
     ::close(fd);
     return status;
+}
+
+lib::Status replace_file(const std::filesystem::path& path, std::string_view bytes, unsigned mode) {
+    const std::filesystem::path folder = path.parent_path().empty() ? "." : path.parent_path();
+    std::filesystem::path temporary = path;
+    temporary += ".nuevo-" + std::to_string(::getpid());
+    // A file without a name gets one only once it is whole, so that a run that dies on the way
+    // leaves nothing behind; where the file system cannot, a named one stands in.
+    int fd = ::open(folder.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, mode);
+    const bool unnamed = fd >= 0;
+    if (!unnamed) {
+        (void)::unlink(temporary.c_str());
+        fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode);
+    }
+    if (fd < 0)
+        return lib::error(lib::os_error_text(errno));
+    lib::Status status = write_all(fd, bytes);
+    if (status && ::fsync(fd) != 0)
+        status = lib::error(lib::os_error_text(errno));
+    if (status && unnamed) {
+        (void)::unlink(temporary.c_str());
+        const std::string self = "/proc/self/fd/" + std::to_string(fd);
+        if (::linkat(AT_FDCWD, self.c_str(), AT_FDCWD, temporary.c_str(), AT_SYMLINK_FOLLOW) != 0)
+            status = lib::error(lib::os_error_text(errno));
+    }
+    if (::close(fd) != 0 && status)
+        status = lib::error(lib::os_error_text(errno));
+    if (status && ::rename(temporary.c_str(), path.c_str()) != 0)
+        status = lib::error(lib::os_error_text(errno));
+    if (!status) {
+        (void)::unlink(temporary.c_str());
+        return status;
+    }
+    // The rename itself reaches the disk with the folder.
+    int dir = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (dir >= 0) {
+        (void)::fsync(dir);
+        ::close(dir);
+    }
+    return {};
+}
+
+lib::Status remove_tree(const std::filesystem::path& folder) {
+    // A link in the folder's place is removed like any other entry.
+    if (::unlink(folder.c_str()) == 0 || errno == ENOENT)
+        return {};
+    int err = remove_tree_at(AT_FDCWD, folder.c_str());
+    if (err != 0 && err != ENOENT)
+        return lib::error(lib::os_error_text(err));
+    return {};
+}
+
+bool remove_empty_folder(const std::filesystem::path& folder) {
+    return ::rmdir(folder.c_str()) == 0;
 }
 
 } // namespace platform

@@ -1,6 +1,7 @@
 #include "platform/private_folder.hpp"
 
 #include <cerrno>
+#include <cstdlib>
 #include <fcntl.h>
 #include <string>
 #include <sys/stat.h>
@@ -38,6 +39,14 @@ lib::Result<fs::path> private_folder_in(const fs::path& shared, std::string_view
 
 lib::Result<fs::path> private_temp_folder() {
     return private_folder_in(temp_dir(), "corvanil");
+}
+
+lib::Result<fs::path> fresh_folder_in(const fs::path& parent, std::string_view prefix) {
+    std::string name = (parent / (std::string(prefix) + "XXXXXX")).string();
+    // mkdtemp tries fresh names until one is free, and makes the folder 0700.
+    if (::mkdtemp(name.data()) == nullptr)
+        return lib::error(lib::os_error_text(errno));
+    return fs::path(name);
 }
 
 } // namespace platform

@@ -1,5 +1,6 @@
 #include "platform/url_scheme.hpp"
 
+#include <cerrno>
 #include <cstdio>
 #include <fstream>
 #include <optional>
@@ -8,44 +9,13 @@
 #include <vector>
 
 #include "platform/env.hpp"
+#include "platform/linux/desktop_entry.hpp"
 
 namespace platform {
 
 namespace fs = std::filesystem;
 
 namespace {
-
-// Escapes of a value of type string in a desktop entry.
-std::string escape_string_value(std::string_view text) {
-    std::string out;
-    for (char c : text) {
-        switch (c) {
-        case '\\':
-            out += "\\\\";
-            break;
-        case '\n':
-            out += "\\n";
-            break;
-        case '\t':
-            out += "\\t";
-            break;
-        case '\r':
-            out += "\\r";
-            break;
-        default:
-            out += c;
-        }
-    }
-    return out;
-}
-
-std::string_view trim(std::string_view s) {
-    while (!s.empty() && (s.front() == ' ' || s.front() == '\t'))
-        s.remove_prefix(1);
-    while (!s.empty() && (s.back() == ' ' || s.back() == '\t' || s.back() == '\r'))
-        s.remove_suffix(1);
-    return s;
-}
 
 // ALPHA *( ALPHA / DIGIT / "+" / "-" / "." )
 bool valid_scheme(std::string_view scheme) {
@@ -56,14 +26,6 @@ bool valid_scheme(std::string_view scheme) {
         if (!alpha(c) && !(c >= '0' && c <= '9') && c != '+' && c != '-' && c != '.')
             return false;
     return true;
-}
-
-std::optional<fs::path> xdg_dir(const char* variable, const char* fallback) {
-    if (auto v = env(variable); v && !v->empty())
-        return fs::path(*v);
-    if (auto home = env("HOME"); home && !home->empty())
-        return fs::path(*home) / fallback;
-    return std::nullopt;
 }
 
 lib::Status read_file(const fs::path& path, std::string& out) {
@@ -132,8 +94,8 @@ std::string url_handler_entry(std::string_view app_name, std::string_view scheme
     std::string exec = desktop_exec_argument(program.string()) + " %u";
     std::string text = "[Desktop Entry]\n";
     text += "Type=Application\n";
-    text += "Name=" + escape_string_value(app_name) + "\n";
-    text += "Exec=" + escape_string_value(exec) + "\n";
+    text += "Name=" + desktop::string_value(app_name) + "\n";
+    text += "Exec=" + desktop::string_value(exec) + "\n";
     text += "Terminal=false\n";
     text += "NoDisplay=true\n";
     text += "MimeType=x-scheme-handler/" + std::string(scheme) + ";\n";
@@ -156,13 +118,13 @@ std::string mimeapps_with_default(std::string_view existing, std::string_view mi
     // Goes before the section's trailing blank lines.
     auto add_entry = [&] {
         auto at = out.end();
-        while (at != out.begin() && trim(*(at - 1)).empty())
+        while (at != out.begin() && desktop::trim(*(at - 1)).empty())
             --at;
         out.insert(at, entry);
     };
     bool in_section = false, section_seen = false, written = false;
     for (const std::string& line : lines) {
-        std::string_view t = trim(line);
+        std::string_view t = desktop::trim(line);
         if (t.starts_with('[')) {
             if (in_section && !written) {
                 add_entry();
@@ -175,7 +137,7 @@ std::string mimeapps_with_default(std::string_view existing, std::string_view mi
         }
         if (in_section) {
             auto eq = t.find('=');
-            if (eq != std::string_view::npos && trim(t.substr(0, eq)) == mime_type) {
+            if (eq != std::string_view::npos && desktop::trim(t.substr(0, eq)) == mime_type) {
                 if (!written)
                     out.push_back(entry);
                 written = true;
@@ -187,7 +149,7 @@ std::string mimeapps_with_default(std::string_view existing, std::string_view mi
     if (in_section && !written)
         add_entry();
     if (!section_seen) {
-        if (!out.empty() && !trim(out.back()).empty())
+        if (!out.empty() && !desktop::trim(out.back()).empty())
             out.emplace_back();
         out.emplace_back("[Default Applications]");
         out.push_back(entry);
@@ -206,8 +168,8 @@ lib::Status register_url_scheme(std::string_view app_id, std::string_view app_na
     if (app_id.empty() || app_id.find('/') != std::string_view::npos || app_id == "." ||
         app_id == "..")
         return lib::error("invalid application identifier: " + std::string(app_id));
-    auto data = xdg_dir("XDG_DATA_HOME", ".local/share");
-    auto config = xdg_dir("XDG_CONFIG_HOME", ".config");
+    auto data = desktop::xdg_dir("XDG_DATA_HOME", ".local/share");
+    auto config = desktop::xdg_dir("XDG_CONFIG_HOME", ".config");
     if (!data || !config)
         return lib::error("no home folder to register the URL scheme " + std::string(scheme));
 
@@ -223,6 +185,70 @@ lib::Status register_url_scheme(std::string_view app_id, std::string_view app_na
         return s;
     return write_file(list, mimeapps_with_default(
                                 existing, "x-scheme-handler/" + std::string(scheme), file_name));
+}
+
+std::string mimeapps_without_default(std::string_view existing, std::string_view mime_type,
+                                     std::string_view desktop_file) {
+    std::string text;
+    bool in_section = false;
+    for (std::size_t pos = 0; pos < existing.size();) {
+        std::size_t end = existing.find('\n', pos);
+        if (end == std::string_view::npos)
+            end = existing.size();
+        std::string_view line = existing.substr(pos, end - pos);
+        pos = end + 1;
+        std::string_view t = desktop::trim(line);
+        if (t.starts_with('['))
+            in_section = t == "[Default Applications]";
+        auto eq = t.find('=');
+        if (in_section && eq != std::string_view::npos &&
+            desktop::trim(t.substr(0, eq)) == mime_type) {
+            std::string_view value = desktop::trim(t.substr(eq + 1));
+            if (value.ends_with(';'))
+                value.remove_suffix(1);
+            if (value == desktop_file)
+                continue;
+        }
+        text += line;
+        text += '\n';
+    }
+    return text;
+}
+
+lib::Status unregister_url_scheme(std::string_view app_id, std::string_view scheme,
+                                  const fs::path& program) {
+    auto data = desktop::xdg_dir("XDG_DATA_HOME", ".local/share");
+    auto config = desktop::xdg_dir("XDG_CONFIG_HOME", ".config");
+    if (!data || !config || !valid_scheme(scheme) || app_id.empty() ||
+        app_id.find('/') != std::string_view::npos)
+        return {};
+    const std::string file_name = url_handler_file_name(app_id, scheme);
+    const fs::path entry = *data / "applications" / file_name;
+    std::string text;
+    if (auto s = read_file(entry, text); !s)
+        return s;
+    auto exec = desktop::entry_value(text, "Exec");
+    const std::string ours = desktop::string_value(desktop_exec_argument(program.string()) + " %u");
+    auto lower = [](std::string s) {
+        for (char& c : s)
+            if (c >= 'A' && c <= 'Z')
+                c = static_cast<char>(c - 'A' + 'a');
+        return s;
+    };
+    if (!exec || lower(*exec) != lower(ours))
+        return {};
+    if (::unlink(entry.c_str()) != 0 && errno != ENOENT)
+        return lib::error(lib::os_error_text(errno));
+
+    const fs::path list = *config / "mimeapps.list";
+    std::string existing;
+    if (auto s = read_file(list, existing); !s)
+        return s;
+    std::string updated =
+        mimeapps_without_default(existing, "x-scheme-handler/" + std::string(scheme), file_name);
+    if (updated == existing)
+        return {};
+    return write_file(list, updated);
 }
 
 } // namespace platform

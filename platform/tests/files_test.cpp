@@ -59,5 +59,57 @@ TEST(Files, NewFileNeverWritesThroughWhatWasPlantedThere) {
     fs::remove_all(raiz);
 }
 
+TEST(Files, ReplaceSwapsTheWholeFileAndLeavesNothingElse) {
+    char plantilla[] = "/tmp/files-prueba-XXXXXX";
+    fs::path raiz = mkdtemp(plantilla);
+    { std::ofstream(raiz / "victima") << "intacta"; }
+    fs::create_symlink(raiz / "victima", raiz / "programa");
+    ASSERT_TRUE(replace_file(raiz / "programa", "nuevo", 0750));
+    EXPECT_FALSE(fs::is_symlink(raiz / "programa"));
+    EXPECT_EQ(fs::file_size(raiz / "programa"), 5u);
+    EXPECT_EQ(fs::status(raiz / "programa").permissions() & fs::perms::all,
+              fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec);
+    EXPECT_EQ(fs::file_size(raiz / "victima"), 7u);
+
+    // A reader that holds the old file keeps it whole.
+    std::ifstream viejo(raiz / "programa");
+    ASSERT_TRUE(replace_file(raiz / "programa", "otra vez", 0755));
+    std::string texto;
+    std::getline(viejo, texto);
+    EXPECT_EQ(texto, "nuevo");
+    EXPECT_EQ(std::distance(fs::directory_iterator(raiz), fs::directory_iterator()), 2);
+
+    fs::create_directory(raiz / "carpeta");
+    auto carpeta = replace_file(raiz / "carpeta", "x", 0600);
+    ASSERT_FALSE(carpeta);
+    EXPECT_EQ(carpeta.error().message, "Is a directory (os error 21)");
+    EXPECT_EQ(std::distance(fs::directory_iterator(raiz), fs::directory_iterator()), 3);
+    EXPECT_FALSE(replace_file(raiz / "falta" / "x", "x", 0600));
+    fs::remove_all(raiz);
+}
+
+TEST(Files, RemoveTreeNeverFollowsALink) {
+    char plantilla[] = "/tmp/files-prueba-XXXXXX";
+    fs::path raiz = mkdtemp(plantilla);
+    fs::create_directories(raiz / "ajena" / "dentro");
+    { std::ofstream(raiz / "ajena" / "dentro" / "f") << "x"; }
+    fs::create_directories(raiz / "arbol" / "a" / "b");
+    { std::ofstream(raiz / "arbol" / "a" / "b" / "f") << "x"; }
+    fs::create_directory_symlink(raiz / "ajena", raiz / "arbol" / "a" / "enlace");
+    fs::create_directory_symlink(raiz / "ajena", raiz / "raiz-enlace");
+
+    ASSERT_TRUE(remove_tree(raiz / "arbol"));
+    EXPECT_FALSE(fs::exists(raiz / "arbol"));
+    ASSERT_TRUE(remove_tree(raiz / "raiz-enlace"));
+    EXPECT_FALSE(fs::is_symlink(raiz / "raiz-enlace"));
+    EXPECT_TRUE(fs::exists(raiz / "ajena" / "dentro" / "f"));
+    EXPECT_TRUE(remove_tree(raiz / "no-existe"));
+
+    EXPECT_FALSE(remove_empty_folder(raiz / "ajena"));
+    fs::remove_all(raiz / "ajena" / "dentro");
+    EXPECT_TRUE(remove_empty_folder(raiz / "ajena"));
+    fs::remove_all(raiz);
+}
+
 } // namespace
 } // namespace platform

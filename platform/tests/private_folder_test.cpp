@@ -97,6 +97,7 @@ TEST(PrivateFolder, TempFolderFollowsTheEnvironment) {
     Shared shared;
     ::setenv("TEMP", shared.root.c_str(), 1);
     auto got = private_temp_folder();
+    ::unsetenv("TEMP");
     ASSERT_TRUE(got);
     EXPECT_EQ(got->parent_path(), shared.root);
 }

@@ -91,6 +91,37 @@ TEST_F(Home, RegistrationWritesBothFilesAndIsRewrittenEachTime) {
               "x-scheme-handler/corvanil=com.corvanil.app-corvanil-handler.desktop;\n");
 }
 
+TEST_F(Home, UnregisteringRemovesOnlyTheRegistrationOfThisProgram) {
+    fs::create_directories(dir / "config");
+    std::ofstream(dir / "config" / "mimeapps.list")
+        << "[Default Applications]\ntext/html=f.desktop;\n";
+    const fs::path entry =
+        dir / "data" / "applications" / "com.corvanil.app-corvanil-handler.desktop";
+    ASSERT_TRUE(
+        register_url_scheme("com.corvanil.app", "Corvanil", "corvanil", "/opt/otra/corvanil"));
+    ASSERT_TRUE(unregister_url_scheme("com.corvanil.app", "corvanil", "/opt/esta/corvanil"));
+    EXPECT_TRUE(fs::exists(entry)) << "another program's registration stays";
+
+    ASSERT_TRUE(
+        register_url_scheme("com.corvanil.app", "Corvanil", "corvanil", "/opt/Esta/corvanil"));
+    ASSERT_TRUE(unregister_url_scheme("com.corvanil.app", "corvanil", "/opt/esta/CORVANIL"));
+    EXPECT_FALSE(fs::exists(entry));
+    EXPECT_EQ(slurp(dir / "config" / "mimeapps.list"),
+              "[Default Applications]\ntext/html=f.desktop;\n");
+    EXPECT_TRUE(unregister_url_scheme("com.corvanil.app", "corvanil", "/opt/esta/corvanil"));
+}
+
+TEST(UrlScheme, MimeappsWithoutOnlyThatDefault) {
+    const std::string mime = "x-scheme-handler/corvanil";
+    EXPECT_EQ(
+        mimeapps_without_default("[Added Associations]\nx-scheme-handler/corvanil=h.desktop;\n"
+                                 "[Default Applications]\nx-scheme-handler/corvanil = "
+                                 "h.desktop;\r\nx-scheme-handler/corvanil=otro.desktop;\n",
+                                 mime, "h.desktop"),
+        "[Added Associations]\nx-scheme-handler/corvanil=h.desktop;\n"
+        "[Default Applications]\nx-scheme-handler/corvanil=otro.desktop;\n");
+}
+
 TEST_F(Home, BadNamesAreRefused) {
     EXPECT_FALSE(register_url_scheme("com.x", "X", "bad\nscheme", "/p").ok());
     EXPECT_FALSE(register_url_scheme("com.x", "X", "1abc", "/p").ok());

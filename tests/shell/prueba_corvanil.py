@@ -33,6 +33,8 @@ class Shell(unittest.TestCase):
 
         props = self.s.propiedades(self.ventana_principal(p.pid))
         self.assertIn('WM_NAME(STRING) = "Corvanil"', props)
+        # The class that the menu and desktop shortcuts name (StartupWMClass).
+        self.assertIn('WM_CLASS(STRING) = "com.corvanil.app", "com.corvanil.app"', props)
         self.assertIn("_NET_WM_STATE_MAXIMIZED_VERT", props)
         self.assertIn("_NET_WM_STATE_MAXIMIZED_HORZ", props)
         self.assertIn("program specified minimum size: 1000 by 640", props)

@@ -1,0 +1,96 @@
+#include "packaging/desinstalacion.hpp"
+
+#include "corvanil/producto.hpp"
+#include "packaging/contenido.hpp"
+#include "packaging/linea_ordenes.hpp"
+#include "platform/env.hpp"
+#include "platform/files.hpp"
+#include "platform/install_record.hpp"
+#include "platform/process.hpp"
+#include "platform/shortcuts.hpp"
+#include "platform/url_scheme.hpp"
+#include "platform/user_settings.hpp"
+
+namespace corvanil::paquete {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+void borrar_acceso_de(const fs::path& acceso, const fs::path& programa) {
+    if (platform::shortcut_target(acceso) == programa)
+        (void)platform::delete_file(acceso);
+}
+
+void borrar_datos_de(const std::optional<fs::path>& raiz) {
+    // A relative folder would depend on where the uninstaller runs.
+    if (raiz && raiz->is_absolute())
+        (void)platform::remove_tree(*raiz / std::string(producto::identificador));
+}
+
+} // namespace
+
+lib::Status desinstalar(const fs::path& carpeta, bool actualizacion, bool borrar_datos,
+                        Avance& avance) {
+    const fs::path programa = ruta_programa(carpeta);
+    avance.paso("Cerrando Corvanil si está abierto");
+    if (auto s = cerrar_en_uso(programa, avance); !s)
+        return s;
+
+    avance.paso("Borrando los archivos de Corvanil");
+    (void)platform::delete_file(programa);
+    (void)platform::unregister_url_scheme(producto::identificador, producto::esquema_url, programa);
+    (void)platform::delete_file(carpeta / std::string(archivo_desinstalador));
+    (void)platform::remove_empty_folder(carpeta);
+
+    if (!actualizacion) {
+        avance.paso("Borrando los accesos directos");
+        if (auto menu = platform::menu_folder()) {
+            const fs::path propia = *menu / std::string(carpeta_menu);
+            borrar_acceso_de(platform::shortcut_file(propia, nombre_acceso), programa);
+            (void)platform::remove_empty_folder(propia);
+            borrar_acceso_de(platform::shortcut_file(*menu, nombre_acceso), programa);
+        }
+        if (auto escritorio = platform::desktop_folder())
+            borrar_acceso_de(platform::shortcut_file(*escritorio, nombre_acceso), programa);
+        platform::remove_icons(producto::identificador);
+    }
+
+    avance.paso("Borrando los datos de la instalación");
+    (void)platform::remove_settings(grupo_desinstalacion());
+    if (!actualizacion)
+        if (auto inicio = platform::autostart_file(producto::nombre))
+            (void)platform::delete_file(*inicio);
+
+    if (borrar_datos && !actualizacion) {
+        avance.paso("Borrando los datos de Corvanil");
+        (void)platform::remove_settings(platform::install_record_group(producto::nombre));
+        borrar_datos_de(platform::roaming_app_data());
+        borrar_datos_de(platform::local_app_data());
+    }
+    return {};
+}
+
+Previa desinstalar_previa(bool pasivo) {
+    auto entrada = platform::read_settings(grupo_desinstalacion());
+    auto orden = entrada ? platform::setting_value(*entrada, "UninstallString") : std::nullopt;
+    auto palabras = partir_orden(orden.value_or(""));
+    // Only a program named by its full path is run, never one looked up or through a shell.
+    if (palabras.empty() || !fs::path(palabras.front()).is_absolute())
+        return Previa::fallida;
+    const fs::path desinstalador = palabras.front();
+    std::vector<std::string> argumentos(palabras.begin() + 1, palabras.end());
+    if (pasivo)
+        argumentos.emplace_back("/P");
+    auto codigo = platform::run_and_wait(desinstalador.string(), argumentos);
+    if (codigo && *codigo == 1)
+        return Previa::cancelada;
+    const fs::path carpeta = desinstalador.parent_path();
+    if (!codigo || *codigo != 0 || platform::path_exists(ruta_programa(carpeta)))
+        return Previa::fallida;
+    (void)platform::delete_file(desinstalador);
+    (void)platform::remove_empty_folder(carpeta);
+    return Previa::desinstalada;
+}
+
+} // namespace corvanil::paquete

@@ -1,0 +1,164 @@
+#include "packaging/instalacion.hpp"
+
+#include <chrono>
+#include <sys/stat.h>
+
+#include "corvanil/producto.hpp"
+#include "packaging/contenido.hpp"
+#include "packaging/registro.hpp"
+#include "platform/files.hpp"
+#include "platform/install_record.hpp"
+#include "platform/process.hpp"
+#include "platform/program_use.hpp"
+#include "platform/shared_library.hpp"
+#include "platform/shortcuts.hpp"
+#include "platform/url_scheme.hpp"
+#include "platform/user_settings.hpp"
+
+namespace corvanil::paquete {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::uint64_t tamano(const fs::path& archivo) {
+    struct stat st {};
+    return ::stat(archivo.c_str(), &st) == 0 && S_ISREG(st.st_mode)
+               ? static_cast<std::uint64_t>(st.st_size)
+               : 0;
+}
+
+platform::Shortcut acceso(const fs::path& carpeta) {
+    return {std::string(nombre_acceso), ruta_programa(carpeta), carpeta,
+            std::string(producto::identificador)};
+}
+
+// One shortcut step: shortcuts in `lugares` that start the earlier program are pointed at the
+// new one; only when none was, a new one is written at the first place, unless the run makes no
+// new shortcuts.
+void poner_acceso(const std::vector<fs::path>& lugares, const Instalada& instalada,
+                  const Opciones& opciones) {
+    const fs::path programa = ruta_programa(instalada.carpeta);
+    bool cambiado = false;
+    if (instalada.programa_anterior)
+        for (const fs::path& lugar : lugares)
+            if (platform::shortcut_target(lugar) == instalada.programa_anterior &&
+                platform::retarget_shortcut(lugar, programa))
+                cambiado = true;
+    if (cambiado || opciones.actualizacion || opciones.sin_accesos)
+        return;
+    if (platform::create_folders(lugares.front().parent_path()))
+        (void)platform::write_shortcut(lugares.front(), acceso(instalada.carpeta));
+}
+
+bool nombre_de_carpeta(std::string_view nombre) {
+    return !nombre.empty() && nombre != "." && nombre != ".." &&
+           nombre.find('/') == std::string_view::npos;
+}
+
+} // namespace
+
+fs::path ruta_programa(const fs::path& carpeta) {
+    return carpeta / std::string(producto::archivo_programa);
+}
+
+std::optional<fs::path> carpeta_instalacion() {
+    return platform::install_folder(producto::nombre);
+}
+
+lib::Status comprobar_webview(const Opciones& opciones, const std::string& biblioteca) {
+    if (opciones.actualizacion || platform::library_loads(biblioteca))
+        return {};
+    return lib::error(std::string(aviso_sin_webview));
+}
+
+lib::Status cerrar_en_uso(const fs::path& programa, Avance& avance) {
+    switch (platform::program_use(programa)) {
+    case platform::ProgramUse::unused:
+        return {};
+    case platform::ProgramUse::in_use_without_rights:
+        return lib::error(std::string(aviso_sin_permiso));
+    case platform::ProgramUse::in_use:
+        if (!avance.cerrar_programa())
+            return lib::error(std::string(aviso_cerrar));
+        break;
+    }
+    if (auto s = platform::close_program(programa, std::chrono::seconds(segundos_cierre)); !s)
+        return lib::error("No se pudo cerrar Corvanil: " + s.error().message);
+    return {};
+}
+
+lib::Result<Instalada> instalar(const Contenido& contenido, const Opciones& opciones,
+                                const Eleccion& eleccion, Avance& avance) {
+    Instalada instalada{eleccion.carpeta, std::nullopt};
+    const fs::path& carpeta = eleccion.carpeta;
+    const fs::path programa = ruta_programa(carpeta);
+    if (!carpeta.is_absolute())
+        return lib::error("La carpeta de instalación debe ser una ruta completa: " +
+                          carpeta.string());
+
+    avance.paso("Preparando la carpeta de instalación");
+    // A folder that cannot be made shows as the program file that cannot be written.
+    (void)platform::create_folders(carpeta);
+
+    avance.paso("Cerrando Corvanil si está abierto");
+    if (auto s = cerrar_en_uso(programa, avance); !s)
+        return s.error();
+
+    avance.paso("Copiando Corvanil");
+    for (;;) {
+        auto s = platform::replace_file(programa, contenido.programa, 0755);
+        if (s)
+            break;
+        Decision d = avance.archivo_fallido(programa, s.error().message);
+        if (d == Decision::abortar)
+            return lib::error("No se pudo escribir " + programa.string() + ": " +
+                              s.error().message);
+        if (d == Decision::omitir)
+            break;
+    }
+
+    avance.paso("Registrando los enlaces de Corvanil");
+    (void)platform::register_url_scheme(producto::identificador, producto::nombre,
+                                        producto::esquema_url, programa);
+
+    avance.paso("Copiando el desinstalador");
+    const fs::path desinstalador = carpeta / std::string(archivo_desinstalador);
+    (void)platform::replace_file(desinstalador, contenido.desinstalador, 0755);
+
+    avance.paso("Guardando los datos de la instalación");
+    (void)platform::record_install_folder(producto::nombre, carpeta);
+    const auto previa =
+        platform::read_settings(grupo_desinstalacion()).value_or(platform::SettingValues{});
+    if (auto previo = programa_previo(previa)) {
+        instalada.programa_anterior = carpeta / *previo;
+        if (*previo != producto::archivo_programa)
+            (void)platform::delete_file(*instalada.programa_anterior);
+    }
+    (void)platform::write_settings(
+        grupo_desinstalacion(),
+        entrada_desinstalacion(previa, carpeta, contenido.programa.size(), tamano(desinstalador)));
+
+    avance.paso("Creando los accesos directos");
+    for (const auto& [medida, png] : contenido.iconos)
+        (void)platform::install_icon(producto::identificador, medida, png);
+    if (auto menu = platform::menu_folder();
+        menu && eleccion.carpeta_menu && nombre_de_carpeta(*eleccion.carpeta_menu))
+        poner_acceso({platform::shortcut_file(*menu / *eleccion.carpeta_menu, nombre_acceso),
+                      platform::shortcut_file(*menu, nombre_acceso)},
+                     instalada, opciones);
+    if (eleccion.escritorio)
+        acceso_escritorio(instalada, opciones);
+    return instalada;
+}
+
+void acceso_escritorio(const Instalada& instalada, const Opciones& opciones) {
+    if (auto escritorio = platform::desktop_folder())
+        poner_acceso({platform::shortcut_file(*escritorio, nombre_acceso)}, instalada, opciones);
+}
+
+lib::Status abrir_programa(const fs::path& carpeta, std::string_view argumentos) {
+    return platform::start_detached(ruta_programa(carpeta).string(), partir_orden(argumentos));
+}
+
+} // namespace corvanil::paquete

@@ -1,0 +1,91 @@
+#pragma once
+// The steps of an install, the same for every kind of run: a silent run takes them all at once,
+// the wizard takes them on its progress page.
+
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "lib/result.hpp"
+#include "packaging/linea_ordenes.hpp"
+
+namespace corvanil::paquete {
+
+// What a run does when a file cannot be written.
+enum class Decision { abortar, reintentar, omitir };
+
+// Whoever shows the run: a silent run answers by itself, the wizard asks the user. Called on the
+// thread that runs the steps.
+class Avance {
+public:
+    virtual ~Avance() = default;
+    // The step under way, a short Spanish text.
+    virtual void paso(std::string_view texto) = 0;
+    // The program is running: may it be closed? False cancels the run.
+    virtual bool cerrar_programa() = 0;
+    // A file could not be written (the system's text).
+    virtual Decision archivo_fallido(const std::filesystem::path& archivo,
+                                     std::string_view error) = 0;
+};
+
+// The bytes a setup carries.
+struct Contenido {
+    std::string_view programa;
+    std::string_view desinstalador;
+    std::vector<std::pair<unsigned, std::string_view>> iconos; // size, PNG
+};
+
+struct Eleccion {
+    std::filesystem::path carpeta;
+    // The application menu's folder; none: no shortcuts at all (a choice of the wizard).
+    std::optional<std::string> carpeta_menu;
+    // The desktop shortcut is made with the others (else the wizard's finish page makes it).
+    bool escritorio = true;
+};
+
+// The messages of a stopped run.
+inline constexpr std::string_view aviso_sin_webview =
+    "Falta WebKitGTK 4.1 (libwebkit2gtk-4.1), que Corvanil necesita para mostrar la aplicación. "
+    "Instálalo y vuelve a iniciar la instalación.";
+inline constexpr std::string_view aviso_sin_permiso =
+    "No tienes permiso para cerrar Corvanil, que está abierto. Pide que lo cierren y vuelve a "
+    "intentarlo.";
+inline constexpr std::string_view aviso_cerrar = "Cierra Corvanil y vuelve a intentarlo.";
+inline constexpr std::string_view aviso_sin_carpeta =
+    "No se encontró la carpeta de datos de tu usuario (falta HOME).";
+
+// The folder that a run installs to: the recorded one, else the default.
+std::optional<std::filesystem::path> carpeta_instalacion();
+
+// The web view's runtime: present when its library loads. Missing is a failure unless the run
+// is an update.
+lib::Status comprobar_webview(const Opciones& opciones, const std::string& biblioteca);
+
+// Asks for and closes a running program at `programa`; a failure carries the message.
+lib::Status cerrar_en_uso(const std::filesystem::path& programa, Avance& avance);
+
+// A completed install, as its desktop shortcut needs it.
+struct Instalada {
+    std::filesystem::path carpeta;
+    // The earlier install's program file, whose shortcuts are pointed at the new one.
+    std::optional<std::filesystem::path> programa_anterior;
+};
+
+// Everything after the runtime check: folder, running program, files, records and shortcuts.
+// The program file that cannot be written stops the run unless `avance` decides to skip it.
+lib::Result<Instalada> instalar(const Contenido& contenido, const Opciones& opciones,
+                                const Eleccion& eleccion, Avance& avance);
+
+// The desktop shortcut (made with the others, or by the wizard's finish page).
+void acceso_escritorio(const Instalada& instalada, const Opciones& opciones);
+
+// Starts the installed program with `argumentos` (a command text) and does not wait for it.
+lib::Status abrir_programa(const std::filesystem::path& carpeta, std::string_view argumentos);
+
+// The program file in the install folder.
+std::filesystem::path ruta_programa(const std::filesystem::path& carpeta);
+
+} // namespace corvanil::paquete

@@ -1,0 +1,133 @@
+"""A throw-away home for one test: the user's folders under a temporary folder, and runs of the
+setup package and its uninstaller in it."""
+import ctypes
+import os
+import shutil
+import subprocess
+import tempfile
+import time
+from pathlib import Path
+
+PAQUETE = Path(os.environ["PAQUETE"])
+PAQUETE_SIN_WEBVIEW = Path(os.environ["PAQUETE_SIN_WEBVIEW"])
+PAQUETE_ECO = Path(os.environ["PAQUETE_ECO"])
+PROGRAMA = Path(os.environ["PROGRAMA"])
+CAPTURA = Path(os.environ["CAPTURA"])
+CAPTURAS = Path(os.environ["CAPTURAS"])
+
+NADIE = 65534
+
+
+def esperar(condicion, segundos=20, paso=0.05):
+    fin = time.monotonic() + segundos
+    while time.monotonic() < fin:
+        valor = condicion()
+        if valor:
+            return valor
+        time.sleep(paso)
+    return condicion()
+
+
+def como_nadie():
+    os.setgid(NADIE)
+    os.setuid(NADIE)
+
+
+def sin_poder_matar():
+    """Root, but without the capability that lets it signal other users' processes."""
+    pr_capbset_drop, cap_kill = 24, 5
+    ctypes.CDLL(None, use_errno=True).prctl(pr_capbset_drop, cap_kill, 0, 0, 0)
+
+
+class Hogar:
+    def __init__(self):
+        self.raiz = Path(tempfile.mkdtemp(prefix="corvanil-paquete-"))
+        # Other users (the process that may not be closed) must reach the install folder.
+        self.raiz.chmod(0o755)
+        self.home = self.raiz / "home"
+        self.local = self.raiz / "local"
+        self.datos = self.raiz / "data"
+        self.config = self.raiz / "config"
+        self.temp = self.raiz / "temp"
+        for d in (self.home, self.local, self.datos, self.config, self.temp):
+            d.mkdir()
+        self.env = dict(os.environ)
+        self.env.update({
+            "HOME": str(self.home),
+            "LOCALAPPDATA": str(self.local),
+            "XDG_DATA_HOME": str(self.datos),
+            "XDG_CONFIG_HOME": str(self.config),
+            "XDG_RUNTIME_DIR": str(self.raiz / "run"),
+            "TEMP": str(self.temp),
+        })
+        self.procesos = []
+
+    # Where things land.
+    @property
+    def carpeta(self):
+        return self.local / "Corvanil"
+
+    @property
+    def programa(self):
+        return self.carpeta / "corvanil"
+
+    @property
+    def desinstalador(self):
+        return self.carpeta / "uninstall"
+
+    @property
+    def acceso_menu(self):
+        return self.datos / "applications" / "Corvanil" / "Corvanil.desktop"
+
+    @property
+    def acceso_escritorio(self):
+        return self.home / "Desktop" / "Corvanil.desktop"
+
+    @property
+    def manejador_url(self):
+        return self.datos / "applications" / "com.corvanil.app-corvanil-handler.desktop"
+
+    def registro(self, grupo):
+        """A settings group as a list of (name, value), or None."""
+        archivo = self.config / "Corvanil" / f"{grupo}.conf"
+        if not archivo.exists():
+            return None
+        valores = []
+        for linea in archivo.read_text().splitlines():
+            nombre, _, valor = linea.partition("=")
+            valores.append((nombre, valor))
+        return valores
+
+    def escribir_registro(self, grupo, valores):
+        archivo = self.config / "Corvanil" / f"{grupo}.conf"
+        archivo.parent.mkdir(parents=True, exist_ok=True)
+        archivo.write_text("".join(f"{n}={v}\n" for n, v in valores))
+
+    def archivos(self):
+        """Every entry under the home's folders, relative to the root."""
+        return sorted(str(p.relative_to(self.raiz)) for p in self.raiz.rglob("*"))
+
+    # Runs.
+    def correr(self, *args, paquete=None, preexec=None, **kw):
+        return subprocess.run([str(paquete or PAQUETE), *args], env=self.env,
+                              capture_output=True, timeout=120, preexec_fn=preexec, **kw)
+
+    def lanzar(self, programa, *args, preexec=None):
+        p = subprocess.Popen([str(programa), *args], env=self.env, preexec_fn=preexec,
+                             stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        self.procesos.append(p)
+        return p
+
+    def corre(self, p, programa):
+        """True once the process runs `programa` (after its exec)."""
+        try:
+            return os.readlink(f"/proc/{p.pid}/exe") == str(programa)
+        except OSError:
+            return False
+
+    def cerrar(self):
+        for p in self.procesos:
+            if p.poll() is None:
+                p.kill()
+            p.wait()
+        shutil.rmtree(self.raiz, ignore_errors=True)

@@ -1,0 +1,193 @@
+"""The setup package's wizard and the uninstaller's, driven with the keyboard under Xvfb; each
+page is saved as a picture in the build folder."""
+import os
+import shutil
+import subprocess
+import time
+import unittest
+from pathlib import Path
+
+from hogar import CAPTURA, CAPTURAS, PAQUETE, Hogar, esperar
+
+PAUSA = 0.7  # for a page to be drawn after a key
+XVFB = None
+
+
+def setUpModule():
+    """A display of this test's own: keys go to the window that has the focus, and no other test
+    may take it meanwhile."""
+    global XVFB
+    for numero in range(150 + os.getpid() % 300, 1000):
+        if os.path.exists(f"/tmp/.X{numero}-lock"):
+            continue
+        XVFB = subprocess.Popen(["Xvfb", f":{numero}", "-screen", "0", "1280x800x24",
+                                 "-nolisten", "tcp"],
+                                stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        if esperar(lambda: XVFB.poll() is not None or os.path.exists(f"/tmp/.X11-unix/X{numero}"),
+                   10) and XVFB.poll() is None:
+            os.environ["DISPLAY"] = f":{numero}"
+            return
+        XVFB.kill()
+        XVFB.wait()
+    raise RuntimeError("no display could be started")
+
+
+def tearDownModule():
+    XVFB.terminate()
+    XVFB.wait()
+
+
+def ventanas(pid):
+    r = subprocess.run(["xdotool", "search", "--all", "--onlyvisible", "--pid", str(pid), "--name", "."],
+                       capture_output=True, text=True)
+    return [int(x) for x in r.stdout.split()]
+
+
+class Asistente:
+    """One wizard process and its window."""
+
+    def __init__(self, hogar, programa, *args):
+        self.p = subprocess.Popen([str(programa), *args], env=hogar.env,
+                                  stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        hogar.procesos.append(self.p)
+        encontradas = esperar(lambda: ventanas(self.p.pid), 30)
+        assert encontradas, "the wizard's window opens"
+        self.ventana = encontradas[0]
+        self.enfocar(self.ventana)
+
+    def enfocar(self, ventana):
+        subprocess.run(["xdotool", "windowfocus", "--sync", str(ventana)], check=True, timeout=10)
+        time.sleep(PAUSA)
+
+    def teclas(self, *teclas):
+        for t in teclas:
+            subprocess.run(["xdotool", "key", t], check=True, timeout=10)
+            time.sleep(PAUSA)
+
+    def captura(self, nombre, ventana=None):
+        CAPTURAS.mkdir(parents=True, exist_ok=True)
+        destino = CAPTURAS / f"{nombre}.png"
+        subprocess.run([str(CAPTURA), str(ventana or self.ventana), str(destino)], check=True,
+                       timeout=10)
+        return destino
+
+    def dialogo(self):
+        otras = esperar(lambda: [v for v in ventanas(self.p.pid) if v != self.ventana], 20)
+        assert otras, "a question opens"
+        return otras[0]
+
+    def codigo(self):
+        return self.p.wait(timeout=30)
+
+
+def desinstalador_falso(hogar):
+    """Stands in for an earlier install's uninstaller: writes down its arguments, removes the
+    program and exits with 0."""
+    hogar.desinstalador.write_text(
+        '#!/bin/sh\nprintf "%s" "$*" > "$TEMP/previo.txt"\nrm -f "$(dirname "$0")/corvanil"\n')
+    hogar.desinstalador.chmod(0o755)
+    return hogar.temp / "previo.txt"
+
+
+class Paginas(unittest.TestCase):
+    def setUp(self):
+        self.h = Hogar()
+        self.addCleanup(self.h.cerrar)
+
+    def instalar_en_silencio(self):
+        self.assertEqual(self.h.correr("/S").returncode, 0)
+
+    def test_install_wizard_over_an_earlier_version_then_uninstall_with_the_data(self):
+        h = self.h
+        self.instalar_en_silencio()
+        entrada = dict(h.registro("Uninstall"))
+        entrada["DisplayVersion"] = "0.5.0"
+        h.escribir_registro("Uninstall", entrada.items())
+        previo = desinstalador_falso(h)
+        h.acceso_escritorio.unlink()
+        for raiz in (h.local, h.config):
+            (raiz / "com.corvanil.app").mkdir()
+        shutil.copy("/bin/sleep", h.programa)
+        shell = h.lanzar(h.programa, "60")
+        self.assertTrue(esperar(lambda: h.corre(shell, h.programa)))
+
+        a = Asistente(h, PAQUETE)
+        a.captura("1-bienvenida")
+        a.teclas("alt+s")
+        a.captura("2-mantenimiento")
+        a.teclas("alt+s")  # uninstall the earlier version first
+        self.assertTrue(esperar(previo.exists))
+        self.assertEqual(previo.read_text(), "", "run as it is recorded, nothing added")
+        a.captura("3-carpeta")
+        a.teclas("alt+s")
+        a.captura("4-menu")
+        a.teclas("alt+i")
+        pregunta = a.dialogo()
+        a.captura("5-progreso-pregunta", "root")
+        a.enfocar(pregunta)
+        a.teclas("alt+a")
+        self.assertEqual(shell.wait(timeout=10), -15, "closed once the user agreed")
+        a.enfocar(a.ventana)
+        a.captura("6-fin")
+        a.teclas("alt+b", "alt+t")  # untick "open now", finish
+        self.assertEqual(a.codigo(), 0)
+        self.assertTrue(h.acceso_escritorio.exists(), "the finish page's desktop box")
+        self.assertTrue(h.acceso_menu.exists())
+        self.assertIn(("Installer Language", "1034"), h.registro("Corvanil"))
+        self.assertEqual(dict(h.registro("Uninstall"))["DisplayVersion"], "0.6.1")
+
+        d = Asistente(h, h.desinstalador)
+        d.captura("7-desinstalar")
+        d.teclas("alt+b")  # the data box
+        d.captura("8-desinstalar-con-datos")
+        d.teclas("alt+d")
+        d.captura("9-desinstalado")
+        d.teclas("alt+t")
+        self.assertEqual(d.codigo(), 0)
+        self.assertFalse(h.carpeta.exists())
+        self.assertFalse(h.acceso_escritorio.exists())
+        self.assertIsNone(h.registro("Corvanil"))
+        for raiz in (h.local, h.config):
+            self.assertFalse((raiz / "com.corvanil.app").exists())
+
+    def test_cancel_writes_nothing_and_exits_1(self):
+        fuera_de_temp = lambda: [f for f in self.h.archivos() if not f.startswith("temp")]
+        antes = fuera_de_temp()
+        a = Asistente(self.h, PAQUETE)
+        a.teclas("alt+s", "alt+c")
+        self.assertEqual(a.codigo(), 1)
+        self.assertEqual(fuera_de_temp(), antes)
+        # The working folder went with the run.
+        self.assertEqual(list(self.h.temp.rglob("*.so")), [])
+
+    def test_keeping_the_shell_open_ends_on_the_failure_page(self):
+        h = self.h
+        h.carpeta.mkdir()
+        shutil.copy("/bin/sleep", h.programa)
+        shell = h.lanzar(h.programa, "60")
+        self.assertTrue(esperar(lambda: h.corre(shell, h.programa)))
+        a = Asistente(h, PAQUETE)
+        a.teclas("alt+s", "alt+s", "alt+i")
+        a.enfocar(a.dialogo())
+        a.teclas("alt+c")
+        a.enfocar(a.ventana)
+        a.captura("10-error")
+        a.teclas("alt+c")
+        self.assertEqual(a.codigo(), 2)
+        self.assertIsNone(shell.poll())
+        self.assertEqual(h.programa.read_bytes(), Path("/bin/sleep").read_bytes())
+        self.assertIsNone(h.registro("Uninstall"))
+
+    def test_passive_over_the_same_version_uninstalls_it_first_and_closes_itself(self):
+        h = self.h
+        self.instalar_en_silencio()
+        previo = desinstalador_falso(h)
+        p = subprocess.run([str(PAQUETE), "/P"], env=h.env, capture_output=True, timeout=60)
+        self.assertEqual(p.returncode, 0, p.stderr)
+        self.assertEqual(previo.read_text(), "/P")
+        self.assertTrue(h.programa.exists())
+        self.assertTrue(os.access(h.desinstalador, os.X_OK))
+
+
+if __name__ == "__main__":
+    unittest.main()

@@ -1,0 +1,275 @@
+"""The setup package run silently ("/S") and its uninstaller, each in a throw-away home."""
+import os
+import pty
+import shutil
+import subprocess
+import unittest
+from pathlib import Path
+
+from hogar import (PAQUETE, PAQUETE_ECO, PAQUETE_SIN_WEBVIEW, PROGRAMA, Hogar, como_nadie,
+                   esperar, sin_poder_matar)
+
+ENTRADA = ["MainBinaryName", "DisplayName", "DisplayIcon", "DisplayVersion", "Publisher",
+           "InstallLocation", "UninstallString", "NoModify", "NoRepair", "EstimatedSize"]
+
+
+def exec_de(acceso):
+    return next(l for l in acceso.read_text().splitlines() if l.startswith("Exec="))
+
+
+class Silenciosa(unittest.TestCase):
+    def setUp(self):
+        self.h = Hogar()
+        self.addCleanup(self.h.cerrar)
+
+    def instalar(self, *args, **kw):
+        r = self.h.correr("/S", *args, **kw)
+        self.assertEqual(r.returncode, 0, r.stderr)
+        return r
+
+    def test_first_install_from_a_descriptor_path(self):
+        h = self.h
+        # The updater may start a sealed copy through a descriptor that closes on exec: the name
+        # it was started by leads nowhere, yet the package reads itself.
+        fd = os.open(PAQUETE, os.O_RDONLY | os.O_CLOEXEC)
+        r = subprocess.run([f"/proc/self/fd/{fd}", "/S"], env=h.env, close_fds=False,
+                           capture_output=True, timeout=120)
+        os.close(fd)
+        self.assertEqual(r.returncode, 0, r.stderr)
+
+        self.assertEqual(h.programa.read_bytes(), PROGRAMA.read_bytes())
+        self.assertTrue(os.access(h.programa, os.X_OK))
+        self.assertTrue(os.access(h.desinstalador, os.X_OK))
+        self.assertEqual(sorted(p.name for p in h.carpeta.iterdir()), ["corvanil", "uninstall"])
+
+        self.assertEqual(h.registro("Corvanil"), [("", str(h.carpeta))])
+        entrada = h.registro("Uninstall")
+        self.assertEqual([n for n, _ in entrada], ENTRADA)
+        valores = dict(entrada)
+        self.assertEqual(valores["DisplayVersion"], "0.6.1")
+        self.assertEqual(valores["UninstallString"], f'"{h.desinstalador}"')
+        self.assertEqual(valores["InstallLocation"], f'"{h.carpeta}"')
+        self.assertEqual(int(valores["EstimatedSize"]),
+                         h.programa.stat().st_size // 1024 + h.desinstalador.stat().st_size // 1024)
+
+        self.assertIn(f'Exec="{h.programa}" %u', h.manejador_url.read_text())
+        self.assertIn("x-scheme-handler/corvanil=com.corvanil.app-corvanil-handler.desktop;",
+                      (h.config / "mimeapps.list").read_text())
+        for acceso in (h.acceso_menu, h.acceso_escritorio):
+            texto = acceso.read_text()
+            for linea in ("Name=Corvanil", f'Exec="{h.programa}"', f"Path={h.carpeta}",
+                          "Icon=com.corvanil.app", "StartupWMClass=com.corvanil.app"):
+                self.assertIn(linea + "\n", texto, acceso)
+        self.assertTrue(os.access(h.acceso_escritorio, os.X_OK))
+        for medida in (32, 128, 256):
+            icono = h.datos / "icons" / "hicolor" / f"{medida}x{medida}" / "apps" / "com.corvanil.app.png"
+            self.assertTrue(icono.read_bytes().startswith(b"\x89PNG"), icono)
+        self.assertFalse((h.local / "com.corvanil.app").exists())
+        self.assertFalse((h.config / "com.corvanil.app").exists())
+
+    def test_second_run_replaces_keeps_the_data_and_makes_deleted_shortcuts_again(self):
+        h = self.h
+        self.instalar()
+        for raiz in (h.local, h.config):
+            (raiz / "com.corvanil.app").mkdir()
+            (raiz / "com.corvanil.app" / "errores.log").write_text("[1] nada\n")
+        h.programa.write_bytes(b"viejo")
+        (h.carpeta / "notas.txt").write_text("mias")
+        h.acceso_menu.unlink()
+        h.acceso_escritorio.write_text(h.acceso_escritorio.read_text() + "X-Mio=si\n")
+
+        # Run under the name the updater gives it.
+        copia = h.temp / "corvanil-actualizacion.exe"
+        shutil.copy(PAQUETE, copia)
+        self.instalar(paquete=copia)
+        self.assertEqual(h.programa.read_bytes(), PROGRAMA.read_bytes())
+        self.assertEqual((h.carpeta / "notas.txt").read_text(), "mias")
+        self.assertTrue(h.acceso_menu.exists(), "a deleted shortcut is made again")
+        self.assertIn("X-Mio=si", h.acceso_escritorio.read_text(), "an existing one is kept")
+        for raiz in (h.local, h.config):
+            self.assertEqual(os.listdir(raiz / "com.corvanil.app"), ["errores.log"])
+            self.assertEqual((raiz / "com.corvanil.app" / "errores.log").read_text(), "[1] nada\n")
+
+    def test_a_running_shell_is_closed_and_replaced(self):
+        h = self.h
+        self.instalar()
+        shutil.copy("/bin/sleep", h.programa)
+        shell = h.lanzar(h.programa, "60")
+        self.assertTrue(esperar(lambda: h.corre(shell, h.programa)))
+        self.instalar()
+        self.assertEqual(shell.wait(timeout=10), -15, "asked to end")
+        self.assertEqual(h.programa.read_bytes(), PROGRAMA.read_bytes())
+
+    @unittest.skipUnless(os.geteuid() == 0, "starts a process of another user")
+    def test_a_shell_that_may_not_be_closed_stops_the_run_and_stays(self):
+        h = self.h
+        self.instalar()
+        shutil.copy("/bin/sleep", h.programa)
+        antes = h.registro("Uninstall")
+        ajeno = h.lanzar(h.programa, "60", preexec=como_nadie)
+        self.assertTrue(esperar(lambda: h.corre(ajeno, h.programa)))
+        h.acceso_menu.unlink()
+        r = h.correr("/S", preexec=sin_poder_matar)
+        self.assertEqual(r.returncode, 2)
+        self.assertIsNone(ajeno.poll())
+        self.assertEqual(h.programa.read_bytes(), Path("/bin/sleep").read_bytes())
+        self.assertEqual(h.registro("Uninstall"), antes)
+        self.assertFalse(h.acceso_menu.exists())
+
+    @unittest.skipUnless(os.geteuid() == 0, "runs the setup as another user")
+    def test_an_unwritable_program_file_stops_a_silent_run(self):
+        h = self.h
+        self.instalar()
+        h.programa.write_bytes(b"anterior")
+        (h.config / "Corvanil" / "Uninstall.conf").unlink()
+        h.config.chmod(0o777)
+        (h.config / "Corvanil").chmod(0o777)
+        r = h.correr("/S", preexec=como_nadie)  # the install folder is not this user's
+        self.assertEqual(r.returncode, 2)
+        self.assertEqual(h.programa.read_bytes(), b"anterior")
+        self.assertIsNone(h.registro("Uninstall"), "nothing recorded after the failure")
+
+    def test_a_recorded_folder_is_used_when_absolute(self):
+        h = self.h
+        otra = h.raiz / "otra carpeta"
+        h.escribir_registro("Corvanil", [("", str(otra)), ("Installer Language", "1034")])
+        self.instalar()
+        self.assertEqual((otra / "corvanil").read_bytes(), PROGRAMA.read_bytes())
+        self.assertFalse(h.carpeta.exists())
+        self.assertEqual(h.registro("Corvanil"), [("", str(otra)), ("Installer Language", "1034")])
+        self.assertIn(f'Exec="{otra}/corvanil"', h.acceso_escritorio.read_text())
+
+        h.escribir_registro("Corvanil", [("", "relativa")])
+        self.instalar()
+        self.assertTrue(h.programa.exists())
+
+    def test_the_earlier_program_goes_and_its_shortcuts_follow(self):
+        h = self.h
+        self.instalar()
+        viejo = h.carpeta / "corvanil-viejo"
+        viejo.write_text("programa anterior")
+        for acceso in (h.acceso_menu, h.acceso_escritorio):
+            acceso.write_text(acceso.read_text().replace(f'Exec="{h.programa}"', f'Exec="{viejo}"'))
+        entrada = dict(h.registro("Uninstall"))
+        entrada["MainBinaryName"] = "corvanil-viejo"
+        h.escribir_registro("Uninstall", entrada.items())
+        # With /NS no shortcut is made, yet those of the earlier program are pointed here.
+        self.instalar("/NS")
+        self.assertFalse(viejo.exists())
+        for acceso in (h.acceso_menu, h.acceso_escritorio):
+            self.assertEqual(exec_de(acceso), f'Exec="{h.programa}"')
+        self.assertEqual(dict(h.registro("Uninstall"))["MainBinaryName"], "corvanil")
+        self.assertEqual(len(list((h.datos / "applications").rglob("*.desktop"))), 2)
+
+    def test_an_earlier_program_name_that_is_not_a_bare_name_is_ignored(self):
+        h = self.h
+        self.instalar()
+        victima = h.local / "victima"
+        for nombre in ("../victima", str(victima), "uninstall", "..", ""):
+            victima.write_text("intacta")
+            entrada = dict(h.registro("Uninstall"))
+            entrada["MainBinaryName"] = nombre
+            h.escribir_registro("Uninstall", entrada.items())
+            self.instalar()
+            self.assertEqual(victima.read_text(), "intacta", nombre)
+            self.assertTrue(h.desinstalador.exists(), nombre)
+            self.assertTrue(h.local.exists())
+
+    def test_no_shortcuts_and_update_runs_make_none(self):
+        h = self.h
+        self.instalar("/NS")
+        self.assertTrue(h.programa.exists())
+        self.assertFalse(h.acceso_menu.exists() or h.acceso_escritorio.exists())
+        # An update goes on without the web view's library and makes no shortcut.
+        r = h.correr("/S", "/UPDATE", paquete=PAQUETE_SIN_WEBVIEW)
+        self.assertEqual(r.returncode, 0, r.stderr)
+        self.assertFalse(h.acceso_menu.exists() or h.acceso_escritorio.exists())
+
+    def test_missing_web_view_stops_before_anything_is_written(self):
+        h = self.h
+        antes = h.archivos()
+        r = h.correr("/S", paquete=PAQUETE_SIN_WEBVIEW)
+        self.assertEqual(r.returncode, 2)
+        self.assertEqual(r.stderr, b"", "no console: nothing shown")
+        self.assertEqual(h.archivos(), antes)
+
+        # On a terminal the message shows in red.
+        principal, secundario = pty.openpty()
+        p = subprocess.Popen([str(PAQUETE_SIN_WEBVIEW), "/S"], env=h.env, stdin=subprocess.DEVNULL,
+                             stdout=subprocess.DEVNULL, stderr=secundario)
+        os.close(secundario)
+        self.assertEqual(p.wait(timeout=60), 2)
+        salida = os.read(principal, 4096).decode()
+        os.close(principal)
+        self.assertTrue(salida.startswith("\x1b[31mFalta WebKitGTK 4.1"), salida)
+        self.assertEqual(h.archivos(), antes)
+
+    def test_a_damaged_package_exits_2_and_writes_nothing(self):
+        h = self.h
+        bytes_ = bytearray(PAQUETE.read_bytes())
+        for nombre, danado in (("byte", bytes_[:len(bytes_) // 2] + bytes([bytes_[len(bytes_) // 2] ^ 1]) +
+                                bytes_[len(bytes_) // 2 + 1:]),
+                               ("corto", bytes_[:-100])):
+            copia = h.raiz / f"corvanil-setup-{nombre}.exe"
+            copia.write_bytes(danado)
+            copia.chmod(0o755)
+            antes = h.archivos()
+            r = h.correr("/S", paquete=copia)
+            self.assertEqual(r.returncode, 2, nombre)
+            self.assertEqual(h.archivos(), antes, nombre)
+
+    def test_r_starts_the_installed_program_with_args(self):
+        h = self.h
+        eco = h.temp / "eco.txt"
+        self.instalar("/ARGS", "uno 'dos tres' \"cuatro\"", "/R", paquete=PAQUETE_ECO)
+        self.assertEqual(esperar(lambda: eco.exists() and eco.read_text()), "uno\ndos tres\ncuatro\n--\n")
+        eco.unlink()
+        self.instalar(paquete=PAQUETE_ECO)
+        self.instalar("/R", paquete=PAQUETE_ECO)
+        self.assertEqual(esperar(lambda: eco.exists() and eco.read_text()), "--\n")
+
+    def test_silent_uninstall_removes_what_the_setup_made_and_keeps_the_data(self):
+        h = self.h
+        self.instalar()
+        for raiz in (h.local, h.config):
+            (raiz / "com.corvanil.app").mkdir()
+            (raiz / "com.corvanil.app" / "errores.log").write_text("x")
+        inicio = h.config / "autostart" / "Corvanil.desktop"
+        inicio.parent.mkdir()
+        inicio.write_text("[Desktop Entry]\n")
+        ajeno = h.datos / "applications" / "Corvanil.desktop"
+        ajeno.write_text('[Desktop Entry]\nExec="/otro/programa"\n')
+        shutil.copy("/bin/sleep", h.programa)
+        shell = h.lanzar(h.programa, "60")
+        self.assertTrue(esperar(lambda: h.corre(shell, h.programa)))
+
+        r = subprocess.run([str(h.desinstalador), "/S"], env=h.env, capture_output=True, timeout=60)
+        self.assertEqual(r.returncode, 0, r.stderr)
+        self.assertEqual(shell.wait(timeout=10), -15)
+        self.assertFalse(h.carpeta.exists())
+        for ido in (h.acceso_menu, h.acceso_menu.parent, h.acceso_escritorio, h.manejador_url,
+                    inicio, h.datos / "icons" / "hicolor" / "32x32" / "apps" / "com.corvanil.app.png"):
+            self.assertFalse(ido.exists(), ido)
+        self.assertNotIn("corvanil", (h.config / "mimeapps.list").read_text())
+        self.assertIsNone(h.registro("Uninstall"))
+        self.assertEqual(h.registro("Corvanil"), [("", str(h.carpeta))])
+        self.assertTrue(ajeno.exists(), "a shortcut to another program stays")
+        for raiz in (h.local, h.config):
+            self.assertTrue((raiz / "com.corvanil.app" / "errores.log").exists())
+
+    def test_uninstall_for_an_update_keeps_the_shortcuts(self):
+        h = self.h
+        self.instalar()
+        inicio = h.config / "autostart" / "Corvanil.desktop"
+        inicio.parent.mkdir()
+        inicio.write_text("[Desktop Entry]\n")
+        r = subprocess.run([str(h.desinstalador), "/S", "/UPDATE"], env=h.env, timeout=60)
+        self.assertEqual(r.returncode, 0)
+        self.assertFalse(h.carpeta.exists())
+        self.assertIsNone(h.registro("Uninstall"))
+        for queda in (h.acceso_menu, h.acceso_escritorio, inicio):
+            self.assertTrue(queda.exists(), queda)
+
+
+if __name__ == "__main__":
+    unittest.main()
