@@ -12,7 +12,7 @@ PAQUETE = Path(os.environ["PAQUETE"])
 PAQUETE_SIN_WEBVIEW = Path(os.environ["PAQUETE_SIN_WEBVIEW"])
 PAQUETE_ECO = Path(os.environ["PAQUETE_ECO"])
 PROGRAMA = Path(os.environ["PROGRAMA"])
-CAPTURA = Path(os.environ["CAPTURA"])
+VENTANA_X = Path(os.environ["VENTANA_X"])
 CAPTURAS = Path(os.environ["CAPTURAS"])
 
 NADIE = 65534

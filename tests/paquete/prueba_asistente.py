@@ -7,7 +7,7 @@ import time
 import unittest
 from pathlib import Path
 
-from hogar import CAPTURA, CAPTURAS, PAQUETE, Hogar, esperar
+from hogar import CAPTURAS, VENTANA_X, PAQUETE, Hogar, esperar
 
 PAUSA = 0.7  # for a page to be drawn after a key
 XVFB = None
@@ -67,7 +67,7 @@ class Asistente:
     def captura(self, nombre, ventana=None):
         CAPTURAS.mkdir(parents=True, exist_ok=True)
         destino = CAPTURAS / f"{nombre}.png"
-        subprocess.run([str(CAPTURA), str(ventana or self.ventana), str(destino)], check=True,
+        subprocess.run([str(VENTANA_X), "captura", str(ventana or self.ventana), str(destino)], check=True,
                        timeout=10)
         return destino
 

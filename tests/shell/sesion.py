@@ -20,6 +20,7 @@ BIN = Path(os.environ["CORVANIL_BIN"])
 CERTIFICADOS = Path(os.environ["CORVANIL_CERTIFICADOS"])
 PUERTO = int(os.environ["CORVANIL_PUERTO"])
 PREFIJO = os.environ["CORVANIL_PREFIJO"]
+VENTANA_X = Path(os.environ["VENTANA_X"])
 BASE = f"https://127.0.0.1:{PUERTO}"
 
 NAVEGADOR = ("Mozilla/5.0 (Windows NT 10.0; Win64; x64) AppleWebKit/537.36 (KHTML, like Gecko) "
@@ -125,7 +126,7 @@ class Sesion:
         """Saves a picture of the screen in the build folder, for a person to look at."""
         carpeta = BIN / "capturas"
         carpeta.mkdir(exist_ok=True)
-        subprocess.run([str(BIN / "captura"), str(carpeta / f"{nombre}.png")], env=self.env,
+        subprocess.run([str(VENTANA_X), "captura", "root", str(carpeta / f"{nombre}.png")], env=self.env,
                        check=True, timeout=30)
         return carpeta / f"{nombre}.png"
 

@@ -1,7 +1,7 @@
-// What the installer's GUI test does to a window from outside, as the user and the system would:
+// What the GUI tests do to a window from outside, as the user and the system would:
 //   ventana_x cerrar <id>                 asks the window to close (as a window manager does)
 //   ventana_x minimizada <id> <segundos>  exits 0 once the window asks to be minimised
-//   ventana_x captura <id> <png>          saves what the window shows
+//   ventana_x captura <id|root> <png>     saves what the window (or the whole screen) shows
 //   ventana_x soltar <x> <y> <uri>        drags <uri> with the pointer and drops it at x, y
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
@@ -56,9 +56,11 @@ int minimizada(Display* x, Window w, double segundos) {
     return 1;
 }
 
-int captura(Window w, const char* png) {
+int captura(const char* id, const char* png) {
     GdkDisplay* pantalla = gdk_display_get_default();
-    GdkWindow* g = gdk_x11_window_foreign_new_for_display(pantalla, w);
+    GdkWindow* g = std::string(id) == "root"
+                       ? gdk_get_default_root_window()
+                       : gdk_x11_window_foreign_new_for_display(pantalla, ventana(id));
     if (!g)
         return 1;
     GdkPixbuf* imagen =
@@ -143,7 +145,7 @@ int main(int argc, char** argv) {
     if (orden == "minimizada" && argc == 4)
         return minimizada(x, ventana(argv[2]), std::atof(argv[3]));
     if (orden == "captura" && argc == 4)
-        return captura(ventana(argv[2]), argv[3]);
+        return captura(argv[2], argv[3]);
     if (orden == "soltar" && argc == 5)
         return soltar(std::atoi(argv[2]), std::atoi(argv[3]), argv[4]);
     std::fprintf(stderr, "uso: ventana_x cerrar|minimizada|captura|soltar ...\n");
