@@ -104,20 +104,20 @@ function(instalador_programa PROGRAMA)
     endif()
 endfunction()
 
-# Until the setup package is built here, the installer carries the stand-in setup of the tests.
-instalador_programa(instalar_corvanil PAQUETE $<TARGET_FILE:setup_instalador_falso>
-                    DEPENDE setup_instalador_falso)
+# The installer carries the shell's setup package.
+instalador_programa(instalar_corvanil PAQUETE $<TARGET_PROPERTY:corvanil_paquete,ARCHIVO>
+                    DEPENDE corvanil_paquete)
 
 file(GLOB CV_INSTALLER_TESTS CONFIGURE_DEPENDS ${CMAKE_CURRENT_LIST_DIR}/tests/*_test.cpp)
-if(CV_INSTALLER_TESTS)
+if(BUILD_TESTING AND CV_INSTALLER_TESTS)
     # Tests end only processes of a name of their own.
     instalador_ajustes(installer_tests fuentes_prueba PAQUETE $<TARGET_FILE:setup_instalador_falso>
                        IMAGEN cv-prueba-shell-unitaria)
     instalador_archivos(${CMAKE_CURRENT_BINARY_DIR}/installer_tests.archivos.cpp
                         ${PROJECT_SOURCE_DIR}/installer/web)
-    add_executable(installer_tests ${CV_INSTALLER_TESTS} ${fuentes_prueba}
+    add_unit_tests(installer_tests ${CV_INSTALLER_TESTS} ${fuentes_prueba}
                    ${CMAKE_CURRENT_BINARY_DIR}/installer_tests.archivos.cpp)
-    target_link_libraries(installer_tests PRIVATE cv_installer GTest::gtest_main)
+    target_link_libraries(installer_tests PRIVATE cv_installer)
     add_dependencies(installer_tests setup_instalador_falso programa_falso instalar_corvanil
                      corvanil)
     target_compile_definitions(installer_tests PRIVATE
@@ -125,5 +125,4 @@ if(CV_INSTALLER_TESTS)
         INSTALADOR="$<TARGET_FILE:instalar_corvanil>"
         SHELL_CORVANIL="$<TARGET_FILE:corvanil>"
         INSTALADOR_VERSION="${CORVANIL_INSTALADOR_VERSION}")
-    gtest_discover_tests(installer_tests DISCOVERY_TIMEOUT 60)
 endif()

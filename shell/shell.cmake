@@ -58,18 +58,20 @@ endfunction()
 
 corvanil_programa(corvanil)
 
-file(GLOB CV_SHELL_TESTS CONFIGURE_DEPENDS ${CMAKE_CURRENT_LIST_DIR}/tests/*_test.cpp)
-corvanil_ajustes(shell_tests fuentes_prueba PREFIJO "abcdefghi")
-add_executable(shell_tests ${CV_SHELL_TESTS} ${fuentes_prueba})
-target_link_libraries(shell_tests PRIVATE cv_shell GTest::gtest_main)
-gtest_discover_tests(shell_tests DISCOVERY_TIMEOUT 60)
-# Certificates for the signature tests, made at configure time and never committed.
-set(CV_SHELL_CERTIFICADOS ${CMAKE_CURRENT_BINARY_DIR}/certificados)
-execute_process(
-    COMMAND ${PROJECT_SOURCE_DIR}/tests/demo/certificados.sh ${CV_SHELL_CERTIFICADOS} "Editor Prueba"
-    RESULT_VARIABLE rc_certificados)
-if(NOT rc_certificados EQUAL 0)
-    message(FATAL_ERROR "could not make the test certificates")
+if(BUILD_TESTING)
+    file(GLOB CV_SHELL_TESTS CONFIGURE_DEPENDS ${CMAKE_CURRENT_LIST_DIR}/tests/*_test.cpp)
+    corvanil_ajustes(shell_tests fuentes_prueba PREFIJO "abcdefghi")
+    add_unit_tests(shell_tests ${CV_SHELL_TESTS} ${fuentes_prueba})
+    target_link_libraries(shell_tests PRIVATE cv_shell)
+    # Certificates for the signature tests, made at configure time and never committed.
+    set(CV_SHELL_CERTIFICADOS ${CMAKE_CURRENT_BINARY_DIR}/certificados)
+    execute_process(
+        COMMAND ${PROJECT_SOURCE_DIR}/tests/demo/certificados.sh ${CV_SHELL_CERTIFICADOS}
+                "Editor Prueba"
+        RESULT_VARIABLE rc_certificados)
+    if(NOT rc_certificados EQUAL 0)
+        message(FATAL_ERROR "could not make the test certificates")
+    endif()
+    target_compile_definitions(shell_tests PRIVATE
+        CERTIFICADOS_PRUEBA="${CV_SHELL_CERTIFICADOS}")
 endif()
-target_compile_definitions(shell_tests PRIVATE
-    CERTIFICADOS_PRUEBA="${CV_SHELL_CERTIFICADOS}")
