@@ -36,8 +36,9 @@ TEST(Carga, ReadsBackWhatWasComposed) {
 }
 
 TEST(Carga, ASignatureAfterItIsSkipped) {
-    const std::string paquete = componer_paquete(imagen, Papel::instalacion, entradas);
-    auto carga = leer_carga(platform::append_signature(paquete, std::string(700, 's')));
+    const std::string firmado = platform::append_signature(
+        componer_paquete(imagen, Papel::instalacion, entradas), std::string(700, 's'));
+    auto carga = leer_carga(firmado); // its entries are views into `firmado`
     ASSERT_TRUE(carga) << carga.error().message;
     EXPECT_EQ(carga->entrada("corvanil"), entradas[0].second);
 }
