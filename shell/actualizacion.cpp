@@ -39,7 +39,8 @@ void borrar_si_excede(const fs::path& descarga) {
 
 // The update's steps: the alert to show when one fails, none once the setup is on its way.
 std::optional<std::string_view> lanzar_actualizacion() {
-    // Only this user can enter the folder, so nobody else can plant or swap the download.
+    // Only this user can enter the folder, so nobody else can plant or swap the download. There
+    // is always a temporary folder here, so aviso_sin_temporal has no step of its own.
     auto carpeta = platform::private_temp_folder();
     if (!carpeta)
         return aviso_descarga;

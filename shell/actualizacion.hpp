@@ -16,6 +16,10 @@ class App;
 
 namespace corvanil {
 
+// For an update without a temporary folder. Linux always has one (/tmp at the least), so this
+// one is never shown here.
+inline constexpr std::string_view aviso_sin_temporal =
+    "No se pudo actualizar: falta la carpeta temporal de Windows.";
 inline constexpr std::string_view aviso_descarga =
     "No se pudo descargar la actualización. Revisa el internet e inténtalo de nuevo más tarde.";
 inline constexpr std::string_view aviso_sin_app = "No se pudo actualizar: no se encontró la app.";

@@ -47,6 +47,8 @@ TEST(ImpresionDirecta, NoLocalFolderMeansOff) {
     EXPECT_EQ(ruta_impresion_directa(), std::nullopt);
     EXPECT_FALSE(impresion_directa_activa());
     guardar_impresion_directa(ruta_impresion_directa(), true); // nothing to write to
+    EXPECT_TRUE(sin_carpeta.nada_creado());
+    EXPECT_FALSE(impresion_directa_activa());
 }
 
 } // namespace

@@ -49,7 +49,10 @@ TEST(RegistrarError, WritesNothingWithoutFolder) {
 
 TEST(RegistrarError, SilentWithoutLocalFolder) {
     prueba::SinCarpetaLocal sin_carpeta;
+    testing::internal::CaptureStderr();
     registrar_error(error_de("x"));
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+    EXPECT_TRUE(sin_carpeta.nada_creado());
 }
 
 TEST(RegistrarError, AppendsKeepingEarlierRecords) {
