@@ -16,6 +16,8 @@ import unittest
 from http.server import BaseHTTPRequestHandler, ThreadingHTTPServer
 from pathlib import Path
 
+from puerto import comprobar_puerto_tomado, servidor_en
+
 BIN = Path(os.environ["INSTALADOR_BIN"])
 PUERTO = int(os.environ["INSTALADOR_PUERTO"])
 CAPTURAS = Path(os.environ["INSTALADOR_CAPTURAS"])
@@ -85,7 +87,8 @@ class Servidor:
                 servidor.resultados.append(json.loads(self.rfile.read(largo)))
                 self.responder()
 
-        self.http = ThreadingHTTPServer(("127.0.0.1", PUERTO), Manejador)
+        self.http = servidor_en(PUERTO, lambda: ThreadingHTTPServer(("127.0.0.1", PUERTO),
+                                                                     Manejador))
         threading.Thread(target=self.http.serve_forever, daemon=True).start()
 
     def senal(self, nombre):
@@ -101,6 +104,9 @@ class Servidor:
 
 class Instalador(unittest.TestCase):
     def setUp(self):
+        # The server first: when its port is taken, nothing has been made yet.
+        self.servidor = Servidor()
+        self.addCleanup(self.servidor.cerrar)
         self.raiz = Path(tempfile.mkdtemp(prefix="instalador-gui-"))
         for d in ("local", "config", "data", "home", "temp", "run"):
             (self.raiz / d).mkdir(mode=0o700)
@@ -118,7 +124,6 @@ class Instalador(unittest.TestCase):
             "PROGRAMA_FALSO_MARCA": str(self.marca),
         })
         self.instalada = self.raiz / "local" / PRODUCTO / PROGRAMA
-        self.servidor = Servidor()
         self.procesos = []
         CAPTURAS.mkdir(parents=True, exist_ok=True)
 
@@ -127,7 +132,6 @@ class Instalador(unittest.TestCase):
             if p.poll() is None:
                 p.kill()
             p.wait()
-        self.servidor.cerrar()
         shutil.rmtree(self.raiz, ignore_errors=True)
 
     def lanzar(self, programa=PRUEBA, guion="", *argumentos, **variables):
@@ -305,6 +309,13 @@ class Instalador(unittest.TestCase):
         self.assertIn("ok", r["estado"])
         self.assertNotIn("/reemplazada", self.servidor.rutas)
         self.assertIsNone(p.poll())
+
+
+class PuertoTomado(unittest.TestCase):
+    def test_a_taken_port_fails_at_once_and_leaves_nothing_behind(self):
+        caso = Instalador()
+        self.addCleanup(caso.doCleanups)
+        comprobar_puerto_tomado(self, PUERTO, caso.setUp)
 
 
 if __name__ == "__main__":

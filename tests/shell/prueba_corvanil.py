@@ -1,4 +1,5 @@
 """The shell `corvanil` as a whole: a real window under Xvfb against the demo web application."""
+import configparser
 import os
 import signal
 import subprocess
@@ -6,7 +7,8 @@ import time
 import unittest
 from urllib.parse import parse_qsl, urlsplit
 
-from sesion import BASE, BIN, NAVEGADOR, PRODUCTO, Sesion, esperar, huella
+from puerto import comprobar_puerto_tomado
+from sesion import BASE, BIN, NAVEGADOR, PRODUCTO, PUERTO, Sesion, esperar, huella
 
 GUID = "3d1219c7c4c5404aaa1f6d2a48adfda4"  # the fixture, stored with blanks around it
 MACS = "001122334455.a4bb6d0effc1"          # the fixture's acceptable adapters, sorted
@@ -45,6 +47,33 @@ class Shell(unittest.TestCase):
         self.s.lanzar("corvanil_sin_fuentes")
         self.assertTrue(self.s.esperar_peticiones("/"))
         self.assertEqual(self.agentes_de_inicio()[0], f"{NAVEGADOR}{PRODUCTO} CND/1")
+
+    def test_adapters_that_never_answer_delay_the_window_only(self):
+        # The build's one adapter can never be read: the wait for the list runs out.
+        p = self.s.lanzar("corvanil_adaptadores_mudos")
+        self.assertTrue(self.s.esperar_peticiones("/"), "the base page is loaded")
+        self.assertEqual(self.agentes_de_inicio()[0], f"{NAVEGADOR}{PRODUCTO} CNH/{huella(GUID)}")
+        self.ventana_principal(p.pid)
+
+    def test_start_registers_the_url_scheme(self):
+        # An earlier default for the scheme is replaced; the user's other defaults stay.
+        lista = self.s.raiz / "config" / "mimeapps.list"
+        lista.write_text(lista.read_text() + "x-scheme-handler/corvanil=otro.desktop;\n")
+        self.s.lanzar()
+        self.assertTrue(self.s.esperar_peticiones("/"))
+        nombre = "com.corvanil.app-corvanil-handler.desktop"
+        entrada = configparser.ConfigParser(interpolation=None)
+        entrada.read_string((self.s.raiz / "data" / "applications" / nombre).read_text())
+        programa = os.path.realpath(BIN / "corvanil_prueba")
+        self.assertEqual(entrada["Desktop Entry"]["MimeType"], "x-scheme-handler/corvanil;")
+        self.assertEqual(entrada["Desktop Entry"]["Exec"], f'"{programa}" %u')
+        predeterminadas = configparser.ConfigParser(interpolation=None)
+        predeterminadas.optionxform = str
+        predeterminadas.read_string(lista.read_text())
+        self.assertEqual(dict(predeterminadas["Default Applications"]), {
+            "x-scheme-handler/http": "navegador-falso.desktop",
+            "x-scheme-handler/https": "navegador-falso.desktop",
+            "x-scheme-handler/corvanil": f"{nombre};"})
 
     def test_new_windows_open_nothing(self):
         self.s.servidor.inicio = lambda: (
@@ -291,6 +320,11 @@ class Shell(unittest.TestCase):
         self.assertEqual(p.returncode, 101)
         self.assertEqual(err, b"")
         self.assertFalse((self.s.datos / "errores.log").exists())
+
+
+class PuertoTomado(unittest.TestCase):
+    def test_a_taken_port_fails_at_once_and_leaves_nothing_behind(self):
+        comprobar_puerto_tomado(self, PUERTO, Sesion)
 
 
 if __name__ == "__main__":

@@ -15,6 +15,7 @@ import time
 from pathlib import Path
 
 import aplicacion_demo
+from puerto import servidor_en
 
 BIN = Path(os.environ["CORVANIL_BIN"])
 CERTIFICADOS = Path(os.environ["CORVANIL_CERTIFICADOS"])
@@ -44,6 +45,18 @@ def esperar(condicion, segundos=30, paso=0.1):
 
 class Sesion:
     def __init__(self):
+        # The server first: when its port is taken, nothing has been made yet.
+        self.servidor = servidor_en(PUERTO, lambda: aplicacion_demo.servir(
+            PUERTO, CERTIFICADOS / "servidor.pem", CERTIFICADOS / "servidor.key"))
+        try:
+            self._preparar()
+        except BaseException:
+            self.servidor.server_close()
+            raise
+        threading.Thread(target=self.servidor.serve_forever, daemon=True).start()
+        self.procesos = []
+
+    def _preparar(self):
         self.raiz = Path(tempfile.mkdtemp(prefix="corvanil-gui-"))
         self.local = self.raiz / "local"
         self.datos = self.local / "com.corvanil.app"
@@ -63,10 +76,7 @@ class Sesion:
             "TEMP": str(self.raiz / "temp"),
             "PATH": f"{self.raiz / 'bin'}:{os.environ.get('PATH', '')}",
         })
-        self.servidor = aplicacion_demo.servir(PUERTO, CERTIFICADOS / "servidor.pem",
-                                               CERTIFICADOS / "servidor.key", str(self.registro))
-        threading.Thread(target=self.servidor.serve_forever, daemon=True).start()
-        self.procesos = []
+        self.servidor.registro = str(self.registro)
 
     def _navegador_falso(self):
         """Stands in for the desktop's default browser: it only writes down what it was asked to
