@@ -104,9 +104,9 @@ function(instalador_programa PROGRAMA)
     endif()
 endfunction()
 
-# Until the setup package is built here, the installer carries the stand-in setup of the tests.
-instalador_programa(instalar_corvanil PAQUETE $<TARGET_FILE:setup_instalador_falso>
-                    DEPENDE setup_instalador_falso)
+# The installer carries the setup package of the shell `corvanil`.
+instalador_programa(instalar_corvanil PAQUETE $<TARGET_PROPERTY:corvanil_paquete,ARCHIVO>
+                    DEPENDE corvanil_paquete)
 
 file(GLOB CV_INSTALLER_TESTS CONFIGURE_DEPENDS ${CMAKE_CURRENT_LIST_DIR}/tests/*_test.cpp)
 if(CV_INSTALLER_TESTS)
@@ -119,11 +119,13 @@ if(CV_INSTALLER_TESTS)
                    ${CMAKE_CURRENT_BINARY_DIR}/installer_tests.archivos.cpp)
     target_link_libraries(installer_tests PRIVATE cv_installer GTest::gtest_main)
     add_dependencies(installer_tests setup_instalador_falso programa_falso instalar_corvanil
-                     corvanil)
+                     corvanil corvanil_paquete)
     target_compile_definitions(installer_tests PRIVATE
         PROGRAMA_FALSO="$<TARGET_FILE:programa_falso>"
         INSTALADOR="$<TARGET_FILE:instalar_corvanil>"
         SHELL_CORVANIL="$<TARGET_FILE:corvanil>"
+        PAQUETE="$<TARGET_PROPERTY:corvanil_paquete,ARCHIVO>"
+        SHELL_ENTREGABLE="$<TARGET_PROPERTY:corvanil_paquete,ENTREGABLE>"
         INSTALADOR_VERSION="${CORVANIL_INSTALADOR_VERSION}")
     gtest_discover_tests(installer_tests DISCOVERY_TIMEOUT 60)
 endif()
