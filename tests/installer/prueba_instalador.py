@@ -50,7 +50,7 @@ class Instalador(PruebaInstalador):
     def test_the_page_through_its_own_buttons(self):
         """Welcome, a failed install with its moving bar, the error, the retry, the done screen
         and the finish that starts the installed shell; every press a real click."""
-        p = self.lanzar(PRUEBA, SETUP_FALSO_CODIGOS="2,0", SETUP_FALSO_ESPERA_MS="4000")
+        p = self.lanzar(PRUEBA, SETUP_FALSO_CODIGOS="2,0", SETUP_FALSO_ESPERA_MS="6000")
         ventana = self.ventana(p)
         r = self.js("""
 await document.fonts.ready;
