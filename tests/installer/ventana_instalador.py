@@ -183,7 +183,12 @@ class PruebaInstalador(unittest.TestCase):
                 p.kill()
             p.wait()
         self.servidor.cerrar()
-        shutil.rmtree(self.raiz, ignore_errors=True)
+        # The web engine's helpers may still be writing their caches there as they end.
+        for _ in range(20):
+            shutil.rmtree(self.raiz, ignore_errors=True)
+            time.sleep(0.1)
+            if not self.raiz.exists():
+                break
 
     def lanzar(self, programa, *argumentos, **variables):
         p = subprocess.Popen([str(programa), *argumentos], env=dict(self.env, **variables),
