@@ -104,7 +104,7 @@ function(instalador_programa PROGRAMA)
     endif()
 endfunction()
 
-# The installer carries the shell's setup package.
+# The installer carries the setup package of the shell `corvanil`.
 instalador_programa(instalar_corvanil PAQUETE $<TARGET_PROPERTY:corvanil_paquete,ARCHIVO>
                     DEPENDE corvanil_paquete)
 
@@ -119,10 +119,12 @@ if(BUILD_TESTING AND CV_INSTALLER_TESTS)
                    ${CMAKE_CURRENT_BINARY_DIR}/installer_tests.archivos.cpp)
     target_link_libraries(installer_tests PRIVATE cv_installer)
     add_dependencies(installer_tests setup_instalador_falso programa_falso instalar_corvanil
-                     corvanil)
+                     corvanil corvanil_paquete)
     target_compile_definitions(installer_tests PRIVATE
         PROGRAMA_FALSO="$<TARGET_FILE:programa_falso>"
         INSTALADOR="$<TARGET_FILE:instalar_corvanil>"
         SHELL_CORVANIL="$<TARGET_FILE:corvanil>"
+        PAQUETE="$<TARGET_PROPERTY:corvanil_paquete,ARCHIVO>"
+        SHELL_ENTREGABLE="$<TARGET_PROPERTY:corvanil_paquete,ENTREGABLE>"
         INSTALADOR_VERSION="${CORVANIL_INSTALADOR_VERSION}")
 endif()

@@ -73,10 +73,11 @@ Contenido contenido_de(const Carga& carga) {
 
 class InstaladorDelPaquete : public Instalador {
 public:
+    // `webview`: the web view runtime's check, made before the wizard started.
     InstaladorDelPaquete(Contenido contenido, Opciones opciones, fs::path carpeta,
-                         std::string biblioteca)
+                         lib::Status webview)
         : contenido_(contenido), opciones_(std::move(opciones)), carpeta_(std::move(carpeta)),
-          biblioteca_(std::move(biblioteca)) {}
+          webview_(std::move(webview)) {}
 
     bool pasivo() const override { return opciones_.pasivo; }
     std::string version() const override { return std::string(producto::version); }
@@ -91,8 +92,8 @@ public:
 
     lib::Status instalar(const Eleccion& eleccion, Avance& avance) override {
         avance.paso("Comprobando WebKitGTK");
-        if (auto s = comprobar_webview(opciones_, biblioteca_); !s)
-            return s;
+        if (!webview_)
+            return webview_;
         auto hecha = paquete::instalar(contenido_, opciones_, eleccion, avance);
         if (!hecha)
             return hecha.error();
@@ -118,7 +119,7 @@ private:
     Contenido contenido_;
     Opciones opciones_;
     fs::path carpeta_;
-    std::string biblioteca_;
+    lib::Status webview_;
     std::optional<Instalada> instalada_;
 };
 
@@ -154,10 +155,14 @@ int instalar_paquete(const Carga& carga, const Opciones& opciones, const std::st
             (void)abrir_programa(hecha->carpeta, opciones.argumentos);
         return hecho;
     }
+    // The web view's library is loaded before the wizard's toolkit runs: its start-up code opens
+    // modules while the loader's lock is held, and the toolkit, opening its own meanwhile, would
+    // wait on that lock while holding the module lock the library waits on.
+    lib::Status webview = comprobar_webview(opciones, biblioteca);
     auto entrada = cargar_asistente(carga, simbolo_instalar);
     if (!entrada)
         return fallar("No se pudo abrir el asistente de instalación: " + entrada.error().message);
-    InstaladorDelPaquete instalador(contenido, opciones, *carpeta, biblioteca);
+    InstaladorDelPaquete instalador(contenido, opciones, *carpeta, std::move(webview));
     int codigo = reinterpret_cast<EntradaInstalar>(*entrada)(instalador);
     if (codigo == hecho && opciones.pasivo && opciones.abrir && instalador.instalada())
         (void)abrir_programa(instalador.instalada()->carpeta, opciones.argumentos);

@@ -53,7 +53,7 @@ function(corvanil_programa PROGRAMA)
     corvanil_ajustes(${PROGRAMA} fuentes ${ARGN})
     add_executable(${PROGRAMA} ${PROJECT_SOURCE_DIR}/shell/main.cpp ${fuentes})
     target_link_libraries(${PROGRAMA} PRIVATE cv_shell)
-    program_version(${PROGRAMA} ${CORVANIL_PRODUCTO_VERSION})
+    program_version(${PROGRAMA} ${CORVANIL_PRODUCTO_VERSION} NAME ${CORVANIL_PRODUCTO_NOMBRE})
 endfunction()
 
 corvanil_programa(corvanil)

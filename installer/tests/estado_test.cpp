@@ -96,14 +96,14 @@ TEST_F(EstadoInstalado, TheStandInShellWithItsVersion) {
 TEST_F(EstadoInstalado, WhatCarriesNoReadableVersion) {
     const std::pair<const char*, std::string> casos[] = {
         {"text", "no soy un programa"},
-        {"blank version", elf_with_notes(note("ProductVersion", 1, " \r\n"))},
-        {"empty version", elf_with_notes(note("ProductVersion", 1, ""))},
+        {"blank version", elf_with_notes(note("VersionInfo", 1, "ProductVersion= \r\n"))},
+        {"empty version", elf_with_notes(note("VersionInfo", 1, "ProductVersion="))},
     };
     for (const auto& [nombre, bytes] : casos) {
         programa(bytes);
         EXPECT_EQ(estado_json(estado_actual()), esperado("true", "null")) << nombre;
     }
-    programa(elf_with_notes(note("ProductVersion", 1, " 0.5.\xff\n")));
+    programa(elf_with_notes(note("VersionInfo", 1, "ProductVersion= 0.5.\xff\n")));
     EXPECT_EQ(estado_json(estado_actual()), esperado("true", "\"0.5.\uFFFD\""));
 }
 

@@ -83,8 +83,9 @@ std::vector<pid_t> processes_of(const Target& t) {
 // running stay in `fds`.
 void wait_gone(std::vector<int>& fds, std::chrono::steady_clock::time_point deadline) {
     while (!fds.empty()) {
-        auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
-            deadline - std::chrono::steady_clock::now());
+        // Rounded up, so that the wait never ends before the deadline.
+        auto left = std::chrono::ceil<std::chrono::milliseconds>(deadline -
+                                                                 std::chrono::steady_clock::now());
         if (left.count() <= 0)
             return;
         std::vector<pollfd> p;

@@ -1,5 +1,6 @@
 #include "platform/program_version.hpp"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdint>
 #include <cstring>
@@ -40,8 +41,9 @@ std::uint32_t u32(std::string_view bytes, std::size_t at) {
     return v;
 }
 
-// The version note among the notes of one segment, whose entries are padded to `align`.
-std::optional<std::string> version_in_notes(std::string_view notes, std::size_t align) {
+// The version note's description among the notes of one segment, whose entries are padded to
+// `align`.
+std::optional<std::string> block_in_notes(std::string_view notes, std::size_t align) {
     auto padded = [align](std::size_t n) { return (n + align - 1) / align * align; };
     std::size_t at = 0;
     while (notes.size() - at >= 12) {
@@ -65,7 +67,7 @@ std::optional<std::string> version_in_notes(std::string_view notes, std::size_t 
     return std::nullopt;
 }
 
-std::optional<std::string> version_in_elf(int fd) {
+std::optional<std::string> block_in_elf(int fd) {
     Elf64_Ehdr header;
     if (!read_at(fd, &header, sizeof header, 0) ||
         std::memcmp(header.e_ident, ELFMAG, SELFMAG) != 0 ||
@@ -82,15 +84,29 @@ std::optional<std::string> version_in_elf(int fd) {
         std::string notes(s.p_filesz, '\0');
         if (!read_at(fd, notes.data(), notes.size(), s.p_offset))
             return std::nullopt;
-        if (auto version = version_in_notes(notes, s.p_align == 8 ? 8 : 4))
-            return version;
+        if (auto block = block_in_notes(notes, s.p_align == 8 ? 8 : 4))
+            return block;
+    }
+    return std::nullopt;
+}
+
+// The value of `name` among the block's "Name=Value" entries, each ended by a zero byte or by the
+// end of the block.
+std::optional<std::string> value_in_block(std::string_view block, std::string_view name) {
+    while (!block.empty()) {
+        const std::size_t end = std::min(block.find('\0'), block.size());
+        const std::string_view entry = block.substr(0, end);
+        if (entry.size() > name.size() && entry.starts_with(name) && entry[name.size()] == '=')
+            return std::string(entry.substr(name.size() + 1));
+        block.remove_prefix(std::min(end + 1, block.size()));
     }
     return std::nullopt;
 }
 
 } // namespace
 
-std::optional<std::string> program_version(const std::filesystem::path& program) {
+std::optional<std::string> program_version_value(const std::filesystem::path& program,
+                                                 std::string_view name) {
     // Only a regular file is opened at all: opening a device or a FIFO can wait or act.
     struct stat before {};
     if (::stat(program.c_str(), &before) != 0 || !S_ISREG(before.st_mode))
@@ -99,12 +115,18 @@ std::optional<std::string> program_version(const std::filesystem::path& program)
     if (fd < 0)
         return std::nullopt;
     struct stat opened {};
-    std::optional<std::string> version;
+    std::optional<std::string> block;
     // The entry may have been replaced between the look and the open.
     if (::fstat(fd, &opened) == 0 && S_ISREG(opened.st_mode))
-        version = version_in_elf(fd);
+        block = block_in_elf(fd);
     ::close(fd);
-    return version;
+    if (!block)
+        return std::nullopt;
+    return value_in_block(*block, name);
+}
+
+std::optional<std::string> program_version(const std::filesystem::path& program) {
+    return program_version_value(program, "ProductVersion");
 }
 
 } // namespace platform

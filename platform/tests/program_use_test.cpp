@@ -31,8 +31,9 @@ protected:
         }
         fs::remove_all(raiz);
     }
-    // Runs the copied shell with the script; a child of the test, so it is reaped here.
-    pid_t lanzar(const char* guion) {
+    // Runs the copied shell with the script; a child of the test, so it is reaped here. With
+    // `listo`, also waits until the script has made that file.
+    pid_t lanzar(const char* guion, const fs::path& listo = {}) {
         const char* argv[] = {programa.c_str(), "-c", guion, nullptr};
         pid_t pid = 0;
         EXPECT_EQ(posix_spawn(&pid, programa.c_str(), nullptr, nullptr, const_cast<char**>(argv),
@@ -40,6 +41,8 @@ protected:
                   0);
         hijos.push_back(pid);
         for (int i = 0; i < 100 && program_use(programa) == ProgramUse::unused; ++i)
+            ::usleep(10'000);
+        for (int i = 0; i < 500 && !listo.empty() && !fs::exists(listo); ++i)
             ::usleep(10'000);
         return pid;
     }
@@ -53,8 +56,12 @@ protected:
 
 TEST_F(Programa, FoundAndClosedGentlyThenByForce) {
     EXPECT_EQ(program_use(programa), ProgramUse::unused);
-    pid_t amable = lanzar("sleep 30 & wait");
-    pid_t terco = lanzar("trap '' TERM; while :; do sleep 1; done");
+    pid_t amable = lanzar("sleep 30 >/dev/null 2>&1 & wait"); // the sleep keeps no output open
+    // Ignores the request to end once it has said so.
+    const std::string guion =
+        "trap '' TERM; : > " + (raiz / "terco").string() + "; while :; do sleep 1; done";
+    pid_t terco = lanzar(guion.c_str(), raiz / "terco");
+    ASSERT_TRUE(fs::exists(raiz / "terco"));
     EXPECT_EQ(program_use(programa), ProgramUse::in_use);
     auto inicio = std::chrono::steady_clock::now();
     ASSERT_TRUE(close_program(programa, 300ms));
@@ -66,7 +73,7 @@ TEST_F(Programa, FoundAndClosedGentlyThenByForce) {
 }
 
 TEST_F(Programa, AnEarlierCopyReplacedAtThePathStillCounts) {
-    lanzar("sleep 30");
+    lanzar("sleep 30 >/dev/null 2>&1");
     fs::path nuevo = raiz / "nuevo";
     fs::copy_file("/bin/sh", nuevo);
     fs::rename(nuevo, programa);

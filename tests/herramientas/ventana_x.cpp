@@ -30,7 +30,7 @@ int cerrar(Display* x, Window w) {
     e.xclient.data.l[0] = static_cast<long>(XInternAtom(x, "WM_DELETE_WINDOW", False));
     e.xclient.data.l[1] = CurrentTime;
     XSendEvent(x, w, False, NoEventMask, &e);
-    XFlush(x);
+    XSync(x, False); // sent before this tool ends: a flush alone at times lost it
     return 0;
 }
 

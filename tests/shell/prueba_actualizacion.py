@@ -8,6 +8,7 @@ from pathlib import Path
 from sesion import Sesion, esperar
 
 PAQUETE = Path(os.environ["PAQUETE_PRUEBA"])
+ENTREGABLE = Path(os.environ["ENTREGABLE_PRUEBA"])  # the shell as the package carries it
 
 
 class Actualizacion(unittest.TestCase):
@@ -47,8 +48,7 @@ class Actualizacion(unittest.TestCase):
 
         self.assertTrue(esperar(de_vuelta, 30), "the installed program runs, not a deleted one")
         self.assertNotEqual(instalado.stat().st_ino, antes, "the setup replaced it")
-        self.assertEqual(instalado.read_bytes(), (Path(os.environ["CORVANIL_BIN"]) /
-                                                  "corvanil_prueba").read_bytes())
+        self.assertEqual(instalado.read_bytes(), ENTREGABLE.read_bytes())
 
 
 if __name__ == "__main__":

@@ -1,0 +1,312 @@
+"""The installer's real window under Xvfb, in a throw-away home, for the installer's GUI tests.
+
+The test builds' page is the installer page with one more script, which it loads from the test's
+server: the driver. It asks the server for pieces of script, runs each in the page (where the page
+API object calls the installer's commands), side by side, and sends back what they gave. The tests press the
+page's buttons with the real pointer, as a user does.
+"""
+import itertools
+import json
+import os
+import queue
+import shutil
+import struct
+import subprocess
+import tempfile
+import threading
+import time
+import unittest
+from http.server import BaseHTTPRequestHandler, ThreadingHTTPServer
+from pathlib import Path
+
+from puerto import servidor_en
+
+BIN = Path(os.environ["INSTALADOR_BIN"])
+PUERTO = int(os.environ["INSTALADOR_PUERTO"])
+CAPTURAS = Path(os.environ["INSTALADOR_CAPTURAS"])
+VENTANA_X = Path(os.environ["VENTANA_X"])
+PRODUCTO = "Corvanil"         # the shell's install folder
+PROGRAMA = "corvanil"         # and its program file
+VERSION = "0.6.1"             # the carried version
+
+GUION = """(async () => {
+  const servidor = "http://127.0.0.1:%d";
+  const Asincrona = (async () => {}).constructor;
+  const correr = async (orden) => {
+    let respuesta;
+    try {
+      const valor = await new Asincrona(orden.js)();
+      respuesta = { id: orden.id, ok: valor === undefined ? null : valor };
+    } catch (e) {
+      respuesta = { id: orden.id, error: String(e) + " " + ((e && e.stack) || "") };
+    }
+    fetch(servidor + "/respuesta", { method: "POST", body: JSON.stringify(respuesta) });
+  };
+  for (;;) {
+    try {
+      const r = await fetch(servidor + "/orden");
+      if (r.status === 200) correr(await r.json());
+    } catch (e) {
+      await new Promise((r) => setTimeout(r, 100));
+    }
+  }
+})();
+""" % PUERTO
+
+# Put before every piece of script the tests run in the page.
+AYUDA = """
+const $ = (id) => document.getElementById(id);
+const dormir = (ms) => new Promise((r) => setTimeout(r, ms));
+const esperar = async (f, ms = 30000) => {
+  const fin = performance.now() + ms;
+  while (!f()) {
+    if (performance.now() > fin) throw new Error("timed out waiting for " + f);
+    await dormir(20);
+  }
+};
+const pantalla = () => document.querySelector(".pantalla.ver").id;
+const pasos = () => ["p1", "p2", "p3"].map((id) => $(id).className);
+const texto = (id) => $(id).textContent;
+const llamar = async (nombre, args) => {
+  try { return { ok: await window.__TELA__.core.invoke(nombre, args) }; }
+  catch (e) { return { err: e }; }
+};
+"""
+
+
+def esperar(condicion, segundos=30, paso=0.05):
+    fin = time.monotonic() + segundos
+    while time.monotonic() < fin:
+        valor = condicion()
+        if valor:
+            return valor
+        time.sleep(paso)
+    return condicion()
+
+
+class Servidor:
+    """Serves the driver and hands it the tests' pieces of script, one at a time."""
+
+    def __init__(self):
+        self.ordenes = queue.Queue()
+        self.respuestas = {}
+        self.llego = threading.Condition()
+        self.rutas = []
+        self.numeros = itertools.count()
+        servidor = self
+
+        class Manejador(BaseHTTPRequestHandler):
+            def log_message(self, *a):
+                pass
+
+            def responder(self, codigo=200, cuerpo=b"", tipo="text/plain"):
+                try:
+                    self.send_response(codigo)
+                    self.send_header("Content-Type", tipo)
+                    self.send_header("Content-Length", str(len(cuerpo)))
+                    self.send_header("Access-Control-Allow-Origin", "*")
+                    self.end_headers()
+                    self.wfile.write(cuerpo)
+                except (BrokenPipeError, ConnectionResetError):
+                    pass  # the page is gone
+
+            def do_GET(self):
+                servidor.rutas.append(self.path)
+                if self.path == "/guion.js":
+                    return self.responder(200, GUION.encode(), "text/javascript")
+                if self.path == "/orden":
+                    try:
+                        orden = servidor.ordenes.get(timeout=1)
+                    except queue.Empty:
+                        return self.responder(204)
+                    return self.responder(200, json.dumps(orden).encode(), "application/json")
+                self.responder(404)
+
+            def do_POST(self):
+                largo = int(self.headers.get("Content-Length", 0))
+                respuesta = json.loads(self.rfile.read(largo))
+                with servidor.llego:
+                    servidor.respuestas[respuesta["id"]] = respuesta
+                    servidor.llego.notify_all()
+                self.responder()
+
+        self.http = servidor_en(PUERTO, lambda: ThreadingHTTPServer(("127.0.0.1", PUERTO),
+                                                                     Manejador))
+        self.http.daemon_threads = True
+        threading.Thread(target=self.http.serve_forever, daemon=True).start()
+
+    def enviar(self, js):
+        """Queues a piece of script; returns its number."""
+        numero = next(self.numeros)
+        self.ordenes.put({"id": numero, "js": AYUDA + js})
+        return numero
+
+    def respuesta(self, numero, segundos):
+        with self.llego:
+            self.llego.wait_for(lambda: numero in self.respuestas, segundos)
+            return self.respuestas.pop(numero, None)
+
+    def cerrar(self):
+        self.http.shutdown()
+        self.http.server_close()
+
+
+def medida_png(ruta):
+    with open(ruta, "rb") as f:
+        cabecera = f.read(24)
+    return struct.unpack(">II", cabecera[16:24])
+
+
+class PruebaInstalador(unittest.TestCase):
+    """One throw-away home a test: the user's folders under a temporary folder."""
+
+    def setUp(self):
+        # The server first: when its port is taken, nothing has been made yet.
+        self.servidor = Servidor()
+        self.addCleanup(self.servidor.cerrar)
+        self.raiz = Path(tempfile.mkdtemp(prefix="instalador-gui-"))
+        for d in ("local", "config", "data", "cache", "home", "temp", "run"):
+            (self.raiz / d).mkdir(mode=0o700)
+        self.env = dict(os.environ)
+        self.env.update({
+            "LOCALAPPDATA": str(self.raiz / "local"),
+            "XDG_CONFIG_HOME": str(self.raiz / "config"),
+            "XDG_DATA_HOME": str(self.raiz / "data"),
+            "XDG_CACHE_HOME": str(self.raiz / "cache"),
+            "XDG_RUNTIME_DIR": str(self.raiz / "run"),
+            "HOME": str(self.raiz / "home"),
+            "TEMP": str(self.raiz / "temp"),
+        })
+        self.carpeta = self.raiz / "local" / PRODUCTO
+        self.instalada = self.carpeta / PROGRAMA
+        self.procesos = []
+        CAPTURAS.mkdir(parents=True, exist_ok=True)
+
+    def tearDown(self):
+        for p in self.procesos:
+            if p.poll() is None:
+                p.kill()
+            p.wait()
+        # The web engine's helpers may still be writing their caches there as they end.
+        for _ in range(20):
+            shutil.rmtree(self.raiz, ignore_errors=True)
+            time.sleep(0.1)
+            if not self.raiz.exists():
+                break
+
+    def lanzar(self, programa, *argumentos, **variables):
+        p = subprocess.Popen([str(programa), *argumentos], env=dict(self.env, **variables),
+                             stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        self.procesos.append(p)
+        return p
+
+    def js(self, cuerpo, segundos=30):
+        """Runs the body of an async function in the page; its value."""
+        r = self.servidor.respuesta(self.servidor.enviar(cuerpo), segundos)
+        if r is None:
+            self.fail(f"the page did not answer: {cuerpo.strip()[:200]}")
+        if "error" in r:
+            self.fail(f"the page failed: {r['error']}")
+        return r["ok"]
+
+    def js_aparte(self, cuerpo):
+        """Sends a piece of script without waiting for it; `respuesta_de` collects it."""
+        return self.servidor.enviar(cuerpo)
+
+    def respuesta_de(self, numero, segundos=30):
+        r = self.servidor.respuesta(numero, segundos)
+        self.assertIsNotNone(r, "the page answered")
+        self.assertNotIn("error", r)
+        return r["ok"]
+
+    def ventana(self, p):
+        """The one window of the process (a Popen or a process id)."""
+        pid = getattr(p, "pid", p)
+
+        def buscar():
+            r = subprocess.run(["xdotool", "search", "--all", "--onlyvisible", "--pid",
+                                str(pid), "--name", ".*"], capture_output=True, text=True)
+            return [int(x) for x in r.stdout.split()]
+        ventanas = esperar(buscar)
+        self.assertEqual(len(ventanas), 1, "one window")
+        return ventanas[0]
+
+    def posicion(self, ventana):
+        """Where the window is on the screen, as X knows it (there is no window manager)."""
+        r = subprocess.run(["xdotool", "getwindowgeometry", "--shell", str(ventana)],
+                           capture_output=True, text=True, check=True)
+        valores = dict(l.split("=") for l in r.stdout.split())
+        return {k: int(v) for k, v in valores.items() if k in ("X", "Y", "WIDTH", "HEIGHT")}
+
+    def raton(self, *orden):
+        subprocess.run(["xdotool", *map(str, orden)], check=True, timeout=10)
+
+    def mover(self, x, y):
+        """Moves the real pointer to screen point (x, y) and waits until it is there."""
+        r = subprocess.run(["xdotool", "getmouselocation", "--shell"], capture_output=True,
+                           text=True, check=True)
+        donde = dict(l.split("=") for l in r.stdout.split())
+        if (int(donde["X"]), int(donde["Y"])) != (x, y):  # else --sync would wait for ever
+            self.raton("mousemove", "--sync", x, y)
+
+    def punto(self, ventana, x, y):
+        g = self.posicion(ventana)
+        return g["X"] + x, g["Y"] + y
+
+    def pulsar(self, ventana, id_):
+        """A click of the real pointer in the middle of the element."""
+        x, y, ancho, alto = self.js(
+            f"const b = $({json.dumps(id_)}).getBoundingClientRect();"
+            " return [b.x, b.y, b.width, b.height];")
+        self.assertGreater(ancho * alto, 0, f"{id_} is shown")
+        self.mover(*self.punto(ventana, int(x + ancho / 2), int(y + alto / 2)))
+        self.raton("click", 1)
+
+    def arrastrar(self, ventana, x, y, dx, dy, segundos):
+        """Presses the real pointer at window point (x, y), moves it by (dx, dy) and lets go;
+        how far the window moved. A window follows the pointer only once its page has asked it
+        to, so the pointer keeps moving to and fro until the window does, for up to `segundos`."""
+        antes = self.posicion(ventana)
+
+        def movida():
+            g = self.posicion(ventana)
+            return g["X"] - antes["X"], g["Y"] - antes["Y"]
+
+        sx, sy = self.punto(ventana, x, y)
+        self.mover(sx, sy)
+        self.raton("mousedown", 1)
+        fin = time.monotonic() + segundos
+        vaiven = 0
+        while time.monotonic() < fin and movida() == (0, 0):
+            vaiven = 1 - vaiven
+            self.mover(sx + dx // 2 + vaiven, sy + dy // 2)
+            time.sleep(0.1)
+        self.mover(sx + dx, sy + dy)
+        if movida() != (0, 0):
+            esperar(lambda: movida() == (dx, dy), 5)
+        self.raton("mouseup", 1)
+        return movida()
+
+    def captura(self, ventana, nombre, medida=(820, 520)):
+        """Saves what the window shows, once the installer page's screen has played its
+        entrance (medida None: another program's window, saved as it is)."""
+        if medida:
+            self.js("""
+const finitas = document.getAnimations()
+  .filter((a) => a.effect.getTiming().iterations !== Infinity);
+await Promise.allSettled(finitas.map((a) => a.finished));
+await new Promise((r) => requestAnimationFrame(() => requestAnimationFrame(r)));""")
+        self.mover(0, 0)  # nothing under the pointer
+        time.sleep(0.3)
+        destino = CAPTURAS / f"{nombre}.png"
+        subprocess.run([str(VENTANA_X), "captura", str(ventana), str(destino)], check=True,
+                       timeout=20)
+        if medida:
+            self.assertEqual(medida_png(destino), medida, destino)
+        return destino
+
+    def terminado(self, p, segundos=15):
+        try:
+            return p.wait(timeout=segundos)
+        except subprocess.TimeoutExpired:
+            self.fail("the installer is still running")
