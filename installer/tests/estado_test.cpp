@@ -9,14 +9,13 @@
 #include "installer/ruta_instalada.hpp"
 #include "installer/tests/entorno_prueba.hpp"
 #include "platform/install_record.hpp"
-#include "platform/tests/version_note_file.hpp"
+#include "platform/tests/program_file.hpp"
 
 namespace instalador {
 namespace {
 
 namespace fs = std::filesystem;
-using platform::test_support::elf_with_notes;
-using platform::test_support::note;
+using platform::test_support::program_with_version_values;
 
 std::string esperado(std::string_view instalada, std::string_view version_instalada) {
     return R"({"version":")" + std::string(producto::version) + R"(","instalada":)" +
@@ -96,14 +95,14 @@ TEST_F(EstadoInstalado, TheStandInShellWithItsVersion) {
 TEST_F(EstadoInstalado, WhatCarriesNoReadableVersion) {
     const std::pair<const char*, std::string> casos[] = {
         {"text", "no soy un programa"},
-        {"blank version", elf_with_notes(note("VersionInfo", 1, "ProductVersion= \r\n"))},
-        {"empty version", elf_with_notes(note("VersionInfo", 1, "ProductVersion="))},
+        {"blank version", program_with_version_values("ProductVersion= \r\n")},
+        {"empty version", program_with_version_values("ProductVersion=")},
     };
     for (const auto& [nombre, bytes] : casos) {
         programa(bytes);
         EXPECT_EQ(estado_json(estado_actual()), esperado("true", "null")) << nombre;
     }
-    programa(elf_with_notes(note("VersionInfo", 1, "ProductVersion= 0.5.\xff\n")));
+    programa(program_with_version_values("ProductVersion= 0.5.\xff\n"));
     EXPECT_EQ(estado_json(estado_actual()), esperado("true", "\"0.5.\uFFFD\""));
 }
 

@@ -1,20 +1,20 @@
-#include "shell/valor_registro.hpp"
+#include "platform/windows/registry_value.hpp"
 
 #include <algorithm>
 
 #include "lib/text.hpp"
 
-namespace corvanil {
+namespace platform {
 
-std::optional<std::string> texto_valor_registro(std::string_view datos, TipoValorRegistro tipo) {
-    if (tipo == TipoValorRegistro::Otro)
+std::optional<std::string> registry_value_text(std::string_view data, RegistryValueType type) {
+    if (type == RegistryValueType::Other)
         return std::nullopt;
-    std::string texto = lib::utf16le_to_utf8(datos);
-    while (!texto.empty() && texto.back() == '\0')
-        texto.pop_back();
-    if (tipo == TipoValorRegistro::MultiSz)
-        std::replace(texto.begin(), texto.end(), '\0', '\n');
-    return texto;
+    std::string text = lib::utf16le_to_utf8(data);
+    while (!text.empty() && text.back() == '\0')
+        text.pop_back();
+    if (type == RegistryValueType::MultiSz)
+        std::replace(text.begin(), text.end(), '\0', '\n');
+    return text;
 }
 
-} // namespace corvanil
+} // namespace platform
