@@ -42,6 +42,13 @@ Result<OsThread> start_thread(std::size_t stack_size, std::function<void()> body
 // UTF-8 character).
 void name_this_thread(std::string_view name);
 
+// True on the process's first thread, the one that ran main.
+bool on_first_thread();
+
+// Writes `text` to the process's error output in one write, so that texts written at once by
+// several threads stay apart; a failure is ignored, as there is nowhere left to report it.
+void write_error_output(std::string_view text);
+
 // Fills `bytes` from the system's source of random bytes meant for keys. The error is
 // os_error_text of the system's reason.
 Status random_bytes(std::span<std::uint8_t> bytes);
