@@ -33,7 +33,7 @@ struct InstanceClaim::State {
     Fd lock;
     Fd listener; // listening, non-blocking, close-on-exec
     fs::path socket;
-    Fd stop;     // an event that ends the listening thread
+    Fd stop; // an event that ends the listening thread
     lib::Thread thread;
 
     ~State() {

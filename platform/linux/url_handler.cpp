@@ -96,8 +96,7 @@ std::string mimeapps_without_default(std::string_view existing, std::string_view
         if (t.starts_with('['))
             in_section = t == "[Default Applications]";
         auto eq = t.find('=');
-        if (in_section && eq != std::string_view::npos &&
-            trim(t.substr(0, eq)) == mime_type) {
+        if (in_section && eq != std::string_view::npos && trim(t.substr(0, eq)) == mime_type) {
             std::string_view value = trim(t.substr(eq + 1));
             if (value.ends_with(';'))
                 value.remove_suffix(1);

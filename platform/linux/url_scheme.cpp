@@ -112,7 +112,8 @@ lib::Status unregister_url_scheme(std::string_view app_id, std::string_view sche
     if (auto s = read_file(entry, text); !s)
         return s;
     auto exec = desktop::entry_value(text, "Exec");
-    const std::string ours = desktop::string_value(desktop::exec_argument(program.string()) + " %u");
+    const std::string ours =
+        desktop::string_value(desktop::exec_argument(program.string()) + " %u");
     auto lower = [](std::string s) {
         for (char& c : s)
             if (c >= 'A' && c <= 'Z')
@@ -128,8 +129,8 @@ lib::Status unregister_url_scheme(std::string_view app_id, std::string_view sche
     std::string existing;
     if (auto s = read_file(list, existing); !s)
         return s;
-    std::string updated =
-        desktop::mimeapps_without_default(existing, "x-scheme-handler/" + std::string(scheme), file_name);
+    std::string updated = desktop::mimeapps_without_default(
+        existing, "x-scheme-handler/" + std::string(scheme), file_name);
     if (updated == existing)
         return {};
     return write_file(list, updated);

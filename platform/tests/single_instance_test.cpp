@@ -59,8 +59,8 @@ TEST_F(RuntimeDir, FirstClaimsLaterHandsOver) {
 
     // Not taken: a message the handler refuses, or one longer than the claim reads.
     EXPECT_FALSE(hand_over("app", "no", 1, milliseconds(25), milliseconds(5000)).ok());
-    EXPECT_FALSE(hand_over("app", std::string(17, 'x'), 1, milliseconds(25), milliseconds(5000))
-                     .ok());
+    EXPECT_FALSE(
+        hand_over("app", std::string(17, 'x'), 1, milliseconds(25), milliseconds(5000)).ok());
     EXPECT_EQ(received.count, 2);
 
     first->reset();

@@ -24,8 +24,7 @@ std::string slurp(const fs::path& p) {
 
 TEST(UrlScheme, ExecArgumentQuoting) {
     EXPECT_EQ(exec_argument("/opt/corvanil/corvanil"), "\"/opt/corvanil/corvanil\"");
-    EXPECT_EQ(exec_argument("/home/a b/c\"d`e$f\\g%h"),
-              "\"/home/a b/c\\\"d\\`e\\$f\\\\g%%h\"");
+    EXPECT_EQ(exec_argument("/home/a b/c\"d`e$f\\g%h"), "\"/home/a b/c\\\"d\\`e\\$f\\\\g%%h\"");
 }
 
 TEST(UrlScheme, EntryEscapesTheExecValue) {
