@@ -24,10 +24,10 @@ std::string esperado(std::string_view instalada, std::string_view version_instal
 }
 
 TEST(Estado, RecordAsCompactJsonInItsOrder) {
-    EXPECT_EQ(estado_json({"0.6.1", true, "0.6.1"}),
-              R"({"version":"0.6.1","instalada":true,"version_instalada":"0.6.1"})");
-    EXPECT_EQ(estado_json({"0.6.1", false, std::nullopt}),
-              R"({"version":"0.6.1","instalada":false,"version_instalada":null})");
+    EXPECT_EQ(estado_json({"2.0.0", true, "1.9.3"}),
+              R"({"version":"2.0.0","instalada":true,"version_instalada":"1.9.3"})");
+    EXPECT_EQ(estado_json({"2.0.0", false, std::nullopt}),
+              R"({"version":"2.0.0","instalada":false,"version_instalada":null})");
     EXPECT_EQ(estado_json({"1", true, "a\"b\\c\b\t\n\f\r\x01\x1f\x7f\u00e1\uFFFD"}),
               R"({"version":"1","instalada":true,"version_instalada":)"
               R"("a\"b\\c\b\t\n\f\r\u0001\u001f)"
@@ -36,8 +36,8 @@ TEST(Estado, RecordAsCompactJsonInItsOrder) {
 
 TEST(Estado, VersionAsTheProgramCarriesIt) {
     const std::pair<std::string, std::optional<std::string>> casos[] = {
-        {"0.6.1", "0.6.1"},
-        {"  0.6.1\r\n", "0.6.1"},
+        {"1.9.3", "1.9.3"},
+        {"  1.9.3\r\n", "1.9.3"},
         {"\u00a0\u30000.7.0-beta\u2029", "0.7.0-beta"}, // every White_Space character
         {"0.\xff.1", "0.\uFFFD.1"},
         {"\xc3", "\uFFFD"},

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "corvanil/producto.hpp"
 #include "lib/sha256.hpp"
 #include "lib/text.hpp"
 #include "shell/agente_usuario.hpp"
@@ -9,7 +10,8 @@ namespace {
 
 const std::string base =
     "Mozilla/5.0 (Windows NT 10.0; Win64; x64) AppleWebKit/537.36 (KHTML, like Gecko) "
-    "Chrome/140.0.0.0 Safari/537.36 Edg/140.0.0.0 CorvanilEscritorio/0.6.1";
+    "Chrome/140.0.0.0 Safari/537.36 Edg/140.0.0.0 CorvanilEscritorio/" +
+    std::string(producto::version);
 constexpr std::string_view prefijo = "abcdefghi";
 const std::string guid = "3d1219c7-c4c5-404a-aa1f-6d2a48adfda4";
 
