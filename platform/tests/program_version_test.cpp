@@ -9,34 +9,28 @@
 #include <unistd.h>
 
 #include "platform/process.hpp"
+#include "platform/tests/scratch_folder.hpp"
 
 namespace platform {
 namespace {
 
 namespace fs = std::filesystem;
 
-struct Folder {
-    fs::path root;
-    Folder() {
-        char tpl[] = "/tmp/program-version-test-XXXXXX";
-        root = ::mkdtemp(tpl);
-    }
-    ~Folder() { fs::remove_all(root); }
-};
+using Folder = test_support::ScratchFolder;
 
 // This test program is built with the version "9.8.7-prueba" (see CMakeLists.txt).
 TEST(ProgramVersion, ReadsWhatTheBuildPutIntoAProgram) {
     auto self = current_exe();
     ASSERT_TRUE(self);
     EXPECT_EQ(program_version(*self), "9.8.7-prueba");
-    Folder folder;
+    Folder folder("program-version-test");
     fs::create_symlink(*self, folder.root / "enlace");
     EXPECT_EQ(program_version(folder.root / "enlace"), "9.8.7-prueba");
 }
 
 // Neither waits on nor reads from what is not a regular file.
 TEST(ProgramVersion, OnlyRegularFiles) {
-    Folder folder;
+    Folder folder("program-version-test");
     ::mkfifo((folder.root / "fifo").c_str(), 0600);
     fs::create_directory(folder.root / "carpeta");
     fs::create_symlink("/dev/zero", folder.root / "dispositivo");

@@ -3,30 +3,18 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
-#include <cstdlib>
-#include <filesystem>
 #include <future>
-#include <unistd.h>
+
+#include "platform/tests/instance_place.hpp"
 
 namespace platform {
 namespace {
 
-namespace fs = std::filesystem;
 using std::chrono::milliseconds;
 
-// The user's instances are kept apart from those of the machine's real session.
 class RuntimeDir : public ::testing::Test {
 protected:
-    void SetUp() override {
-        dir = fs::temp_directory_path() / ("instance-test-" + std::to_string(::getpid()));
-        fs::create_directories(dir);
-        ::setenv("XDG_RUNTIME_DIR", dir.c_str(), 1);
-    }
-    void TearDown() override {
-        fs::remove_all(dir);
-        ::unsetenv("XDG_RUNTIME_DIR");
-    }
-    fs::path dir;
+    test_support::OwnInstancePlace place;
 };
 
 // Takes each message; acknowledges all but "no".

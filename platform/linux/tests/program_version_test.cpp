@@ -3,43 +3,28 @@
 
 #include <gtest/gtest.h>
 
-#include <filesystem>
-#include <fstream>
-#include <unistd.h>
-
 #include "platform/linux/tests/version_note_file.hpp"
+#include "platform/tests/scratch_folder.hpp"
 
 namespace platform {
 namespace {
 
-namespace fs = std::filesystem;
 using test_support::elf_with_notes;
 using test_support::note;
 using namespace std::string_literals;
 
-struct Folder {
-    fs::path root;
-    Folder() {
-        char tpl[] = "/tmp/program-version-test-XXXXXX";
-        root = ::mkdtemp(tpl);
-    }
-    ~Folder() { fs::remove_all(root); }
-    fs::path write(const std::string& name, const std::string& bytes) const {
-        std::ofstream(root / name, std::ios::binary) << bytes;
-        return root / name;
-    }
-};
+using Folder = test_support::ScratchFolder;
 
 TEST(ProgramVersion, FindsTheValueInTheBlockAsWritten) {
     const std::string otra = note("GNU", 3, std::string(20, 'x'));
-    const std::string bloque = "ProductName=Corvanil\0FileVersion=0.6.0\0ProductVersion=0.6.1\0"s;
+    const std::string bloque = "ProductName=Corvanil\0FileVersion=3.2.0\0ProductVersion=3.2.1\0"s;
     struct Case {
         const char* name;
         std::string bytes;
         std::optional<std::string> version;
     } cases[] = {
-        {"after another note", elf_with_notes(otra + note("VersionInfo", 1, bloque)), "0.6.1"},
-        {"eight-byte alignment", elf_with_notes(note("VersionInfo", 1, bloque, 8), 8), "0.6.1"},
+        {"after another note", elf_with_notes(otra + note("VersionInfo", 1, bloque)), "3.2.1"},
+        {"eight-byte alignment", elf_with_notes(note("VersionInfo", 1, bloque, 8), 8), "3.2.1"},
         {"bytes as they are",
          elf_with_notes(note("VersionInfo", 1, "ProductVersion= \xff=z\r\n\0"s)), " \xff=z\r\n"},
         {"the last value unterminated", elf_with_notes(note("VersionInfo", 1, "ProductVersion=2")),
@@ -59,13 +44,13 @@ TEST(ProgramVersion, FindsTheValueInTheBlockAsWritten) {
         {"not a program", "ProductVersion=1.0.0", std::nullopt},
         {"empty file", "", std::nullopt},
     };
-    Folder folder;
+    Folder folder("program-version-test");
     for (const Case& c : cases)
         EXPECT_EQ(program_version(folder.write("p", c.bytes)), c.version) << c.name;
 
     const auto p = folder.write("p", elf_with_notes(note("VersionInfo", 1, bloque)));
     EXPECT_EQ(program_version_value(p, "ProductName"), "Corvanil");
-    EXPECT_EQ(program_version_value(p, "FileVersion"), "0.6.0");
+    EXPECT_EQ(program_version_value(p, "FileVersion"), "3.2.0");
     EXPECT_EQ(program_version_value(p, "FileDescription"), std::nullopt);
 
     // A header that claims more than a real program has is not followed.

@@ -2,7 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <cstring>
 #include <sys/socket.h>
 #include <sys/stat.h>
@@ -10,6 +9,7 @@
 #include <unistd.h>
 
 #include "platform/single_instance.hpp"
+#include "platform/tests/instance_place.hpp"
 
 namespace platform {
 namespace {
@@ -19,16 +19,8 @@ using std::chrono::milliseconds;
 
 class InstanceFiles : public ::testing::Test {
 protected:
-    void SetUp() override {
-        dir = fs::temp_directory_path() / ("instance-paths-test-" + std::to_string(::getpid()));
-        fs::create_directories(dir);
-        ::setenv("XDG_RUNTIME_DIR", dir.c_str(), 1);
-    }
-    void TearDown() override {
-        fs::remove_all(dir);
-        ::unsetenv("XDG_RUNTIME_DIR");
-    }
-    fs::path dir;
+    test_support::OwnInstancePlace place;
+    const fs::path& dir = place.folder();
 };
 
 TEST_F(InstanceFiles, PathsAreNamedAfterTheApplication) {
