@@ -11,6 +11,7 @@ struct Thread::State {
         std::function<void()> body;
         bool returned = false; // written by the thread, read after the join
     };
+    State(os::OsThread t, std::shared_ptr<Run> r) : thread(std::move(t)), run(std::move(r)) {}
     os::OsThread thread;
     std::shared_ptr<Run> run;
 };
