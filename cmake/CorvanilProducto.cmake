@@ -12,3 +12,10 @@ configure_file(${CMAKE_CURRENT_LIST_DIR}/producto.hpp.in
                ${CMAKE_BINARY_DIR}/generado/corvanil/producto.hpp @ONLY)
 add_library(cv_producto INTERFACE)
 target_include_directories(cv_producto INTERFACE ${CMAKE_BINARY_DIR}/generado)
+
+# The same identity for the tests of the programs as a whole, as environment variables.
+set(CORVANIL_PRODUCTO_ENTORNO
+    "CORVANIL_NOMBRE=${CORVANIL_PRODUCTO_NOMBRE}"
+    "CORVANIL_VERSION=${CORVANIL_PRODUCTO_VERSION}"
+    "CORVANIL_IDENTIFICADOR=${CORVANIL_PRODUCTO_IDENTIFICADOR}"
+    "CORVANIL_ARCHIVO_PROGRAMA=${CORVANIL_PRODUCTO_PROGRAMA}")

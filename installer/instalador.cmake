@@ -1,7 +1,6 @@
 # The installer's code, and a function that makes a program of it with a given carried package,
 # page folder and image name: the production `instalar_corvanil` and the test builds.
 include(EmbedBlob)
-include(ProgramVersion)
 include(TelaEmbed)
 
 file(GLOB CV_INSTALLER_SOURCES CONFIGURE_DEPENDS ${CMAKE_CURRENT_LIST_DIR}/*.cpp)
@@ -117,7 +116,7 @@ if(BUILD_TESTING AND CV_INSTALLER_TESTS)
                         ${PROJECT_SOURCE_DIR}/installer/web)
     add_unit_tests(installer_tests ${CV_INSTALLER_TESTS} ${fuentes_prueba}
                    ${CMAKE_CURRENT_BINARY_DIR}/installer_tests.archivos.cpp)
-    target_link_libraries(installer_tests PRIVATE cv_installer)
+    target_link_libraries(installer_tests PRIVATE cv_installer cv_platform_test_support)
     add_dependencies(installer_tests setup_instalador_falso programa_falso instalar_corvanil
                      corvanil corvanil_paquete)
     target_compile_definitions(installer_tests PRIVATE

@@ -1,12 +1,12 @@
 #include "lib/fatal.hpp"
 
 #include <atomic>
-#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cxxabi.h>
 #include <exception>
-#include <unistd.h>
+
+#include "lib/os.hpp"
 
 namespace lib {
 
@@ -83,15 +83,7 @@ void set_fatal_hook(FatalHook hook) {
 void default_fatal_report(const FatalInfo& info) {
     // One write keeps reports of concurrent fatal errors apart.
     const std::string report = "thread '" + info.thread_name + "' " + info.description() + "\n";
-    std::size_t done = 0;
-    while (done < report.size()) {
-        const ssize_t n = ::write(STDERR_FILENO, report.data() + done, report.size() - done);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0)
-            return;
-        done += static_cast<std::size_t>(n);
-    }
+    os::write_error_output(report);
 }
 
 void fatal(std::string message, SourceLocation where) {
@@ -103,7 +95,7 @@ void fatal_without_message(SourceLocation where) {
 }
 
 bool on_main_thread() {
-    return ::gettid() == ::getpid();
+    return os::on_first_thread();
 }
 
 namespace detail {

@@ -16,8 +16,8 @@ inline Error error(std::string message) {
     return Error{std::move(message)};
 }
 
-// The operating system's description of an errno value, e.g. "Resource temporarily unavailable
-// (os error 11)".
+// The operating system's description of one of its error numbers, e.g. "Resource temporarily
+// unavailable (os error 11)".
 std::string os_error_text(int errnum);
 
 template <class T> class [[nodiscard]] Result {

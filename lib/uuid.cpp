@@ -1,10 +1,7 @@
 #include "lib/uuid.hpp"
 
-#include <cerrno>
-#include <sys/random.h>
-
 #include "lib/fatal.hpp"
-#include "lib/result.hpp"
+#include "lib/os.hpp"
 
 namespace lib {
 
@@ -23,16 +20,8 @@ std::string uuid_v4_text(std::array<std::uint8_t, 16> random_bytes) {
 
 std::string uuid_v4() {
     std::array<std::uint8_t, 16> bytes{};
-    std::size_t filled = 0;
-    while (filled < bytes.size()) {
-        const ssize_t n = ::getrandom(bytes.data() + filled, bytes.size() - filled, 0);
-        if (n < 0) {
-            if (errno == EINTR)
-                continue;
-            fatal("unable to read the system's random source: " + os_error_text(errno));
-        }
-        filled += static_cast<std::size_t>(n);
-    }
+    if (auto drawn = os::random_bytes(bytes); !drawn)
+        fatal("unable to read the system's random source: " + drawn.error().message);
     return uuid_v4_text(bytes);
 }
 

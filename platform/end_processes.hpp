@@ -12,8 +12,4 @@ namespace platform {
 // deleted), and waits a short while for them to go. The number of processes it ended.
 std::size_t end_processes_by_image(std::string_view image_name);
 
-// The image name of a process from the path its program runs from: the file name, without the
-// mark the system appends once that file has been deleted or replaced.
-std::string_view image_name_of(std::string_view program_path);
-
 } // namespace platform

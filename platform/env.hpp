@@ -10,15 +10,14 @@ namespace platform {
 // The variable's value; none when it is not set (a set, empty value is returned as it is).
 std::optional<std::string> env(const char* name);
 
-// The local application-data folder: LOCALAPPDATA when set, else XDG_DATA_HOME, else
-// $HOME/.local/share; none when none of them is set. Used unchanged, never created.
+// The local application-data folder: this user's data that stays on this machine. None when it is
+// not known. Used unchanged, never created.
 std::optional<std::filesystem::path> local_app_data();
 
-// The roaming application-data folder (per-user settings): XDG_CONFIG_HOME when set, else
-// $HOME/.config; none when neither is set.
+// The roaming application-data folder (this user's settings); none when it is not known.
 std::optional<std::filesystem::path> roaming_app_data();
 
-// The temporary-files folder: TEMP when set, else TMPDIR, else /tmp.
+// The temporary-files folder, shared by the users of the machine.
 std::filesystem::path temp_dir();
 
 } // namespace platform

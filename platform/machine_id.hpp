@@ -1,16 +1,12 @@
 #pragma once
-// The machine's identifier: the first readable of the given files (normally /etc/machine-id,
-// then /var/lib/dbus/machine-id), as raw text; none when none can be read.
+// The machine's identifier: the one the system gave this installation of itself.
 
-#include <filesystem>
 #include <optional>
-#include <span>
 #include <string>
 
 namespace platform {
 
-inline constexpr const char* machine_id_files[] = {"/etc/machine-id", "/var/lib/dbus/machine-id"};
-
-std::optional<std::string> machine_id(std::span<const char* const> files = machine_id_files);
+// As raw text, as the system keeps it (not trimmed); none when it cannot be read.
+std::optional<std::string> machine_id();
 
 } // namespace platform

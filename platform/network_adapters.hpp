@@ -9,10 +9,8 @@
 
 namespace platform {
 
-// Raw addresses as "aa:bb:cc:dd:ee:ff", by interface name. An adapter without a permanent
-// address is skipped; one that cannot be read makes the whole listing an error.
-// `sysfs_net` is the folder of the interfaces (normally /sys/class/net).
-lib::Result<std::vector<std::string>>
-permanent_addresses(const std::string& sysfs_net = "/sys/class/net");
+// Raw addresses as "aa:bb:cc:dd:ee:ff", in the order of the adapters' names. An adapter without a
+// permanent address is skipped; one that cannot be read makes the whole listing an error.
+lib::Result<std::vector<std::string>> permanent_addresses();
 
 } // namespace platform

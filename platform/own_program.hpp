@@ -9,7 +9,7 @@
 namespace platform {
 
 // Its bytes, read from the file the process was started from, whatever the name or path it was
-// started by (a descriptor path included) and even when that name is gone since.
+// started by, and even when that name is gone since.
 lib::Result<std::string> read_own_program();
 
 } // namespace platform

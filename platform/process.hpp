@@ -31,11 +31,11 @@ struct ChildBounds {
 lib::Result<int> run_and_wait(const std::string& program, const std::vector<std::string>& args,
                               const ChildBounds& bounds);
 
-// Starts the program in a new session (it outlives this process) and does not wait for it.
+// Starts the program so that it outlives this process, and does not wait for it.
 lib::Status start_detached(const std::string& program, const std::vector<std::string>& args);
 
-// Starts the program and returns at once; a background thread waits for it so that it leaves
-// no zombie. The error tells only that it could not be started.
+// Starts the program and returns at once; a background thread waits for its end, so that nothing
+// of it stays behind. The error tells only that it could not be started.
 lib::Status start_reaped(const std::string& program, const std::vector<std::string>& args);
 
 // The full path of the running program.

@@ -11,8 +11,9 @@ namespace platform {
 
 // Starts the program at exactly `program` (never looked up in a search path) with `args`, this
 // process's environment, working folder and standard handles, and waits for it without a limit.
-// The exit code; a process that a signal N ended gives 128 + N. The error is the system's text
-// for why it could not be started or awaited, e.g. "Permission denied (os error 13)".
+// The exit code; a process that the system ended (a crash, a kill) gives a code above 128, as a
+// shell reports it. The error is the system's text for why it could not be started or awaited,
+// e.g. "Permission denied (os error 13)".
 lib::Result<int> run_to_exit(const std::filesystem::path& program,
                              const std::vector<std::string>& args);
 

@@ -1,43 +1,22 @@
 #pragma once
-// Registration of a program as the current user's handler of a URL scheme: a desktop entry with
-// MimeType=x-scheme-handler/<scheme> in $XDG_DATA_HOME/applications, made the default in
-// $XDG_CONFIG_HOME/mimeapps.list. Both files are rewritten at every registration.
+// Registration of a program as the current user's handler of a URL scheme: the desktop then
+// starts it with every URL of that scheme. Registering again replaces what an earlier
+// registration wrote.
 
 #include <filesystem>
-#include <string>
 #include <string_view>
 
 #include "lib/result.hpp"
 
 namespace platform {
 
+// `app_id` names the registration and `app_name` is shown to the user.
 lib::Status register_url_scheme(std::string_view app_id, std::string_view app_name,
                                 std::string_view scheme, const std::filesystem::path& program);
 
 // Undoes the registration, but only while the handler still starts `program`, as the
-// registration of another program is not ours to remove: the desktop entry goes, and so does the
-// default in mimeapps.list that names it. Nothing registered is no error.
+// registration of another program is not ours to remove. Nothing registered is no error.
 lib::Status unregister_url_scheme(std::string_view app_id, std::string_view scheme,
                                   const std::filesystem::path& program);
-
-// The desktop entry's file name: "<app_id>-<scheme>-handler.desktop".
-std::string url_handler_file_name(std::string_view app_id, std::string_view scheme);
-
-// One argument of an Exec line: in double quotes, with '"', '`', '$' and '\' escaped, '%' doubled.
-std::string desktop_exec_argument(std::string_view argument);
-
-// The entry's text: Exec is the program, quoted, then %u.
-std::string url_handler_entry(std::string_view app_name, std::string_view scheme,
-                              const std::filesystem::path& program);
-
-// `existing` (the text of mimeapps.list, possibly empty) with `desktop_file` as the default of
-// `mime_type` under [Default Applications]; every other line is kept as it was.
-std::string mimeapps_with_default(std::string_view existing, std::string_view mime_type,
-                                  std::string_view desktop_file);
-
-// `existing` without the default of `mime_type` under [Default Applications] when that default is
-// `desktop_file`; every other line is kept as it was.
-std::string mimeapps_without_default(std::string_view existing, std::string_view mime_type,
-                                     std::string_view desktop_file);
 
 } // namespace platform

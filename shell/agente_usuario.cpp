@@ -40,7 +40,7 @@ std::string componer_agente_usuario(const FuentesAgente& fuentes, std::string_vi
 
 std::string agente_usuario(CanalMacs::Receiver receptor) {
     FuentesAgente fuentes;
-    fuentes.guid = platform::machine_id(ajustes::archivos_id_maquina);
+    fuentes.guid = platform::machine_id();
     // The deadline is fixed before waiting; a list already sent is taken at once.
     fuentes.macs =
         receptor.receive_until(std::chrono::steady_clock::now() + std::chrono::seconds(4));

@@ -2,7 +2,6 @@
 // Settings fixed when a shell program is built; each build of the program (the production one
 // and the test builds) defines them in its own generated source.
 
-#include <span>
 #include <string_view>
 
 #include "framework/assets.hpp"
@@ -17,10 +16,6 @@ extern const std::string_view editor;
 extern const std::string_view prefijo_huella;
 // Test builds only: a PEM certificate authority trusted besides the system store; else empty.
 extern const std::string_view ca_pruebas;
-// Where the machine's identifier is read from, in order.
-extern const std::span<const char* const> archivos_id_maquina;
-// The folder listing the network interfaces.
-extern const std::string_view carpeta_interfaces_red;
 // The embedded files: the redirect page to the base URL.
 extern const tela::EmbeddedTable archivos_incrustados;
 

@@ -4,7 +4,6 @@
 
 #include "lib/text.hpp"
 #include "platform/network_adapters.hpp"
-#include "shell/ajustes.hpp"
 
 namespace corvanil {
 
@@ -34,7 +33,7 @@ std::vector<std::string> lista_macs(const std::vector<std::string>& crudas) {
 }
 
 void leer_macs(CanalMacs::Sender emisor) {
-    auto crudas = platform::permanent_addresses(std::string(ajustes::carpeta_interfaces_red));
+    auto crudas = platform::permanent_addresses();
     emisor.send(crudas ? lista_macs(*crudas) : std::vector<std::string>{});
 }
 

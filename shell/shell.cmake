@@ -1,21 +1,19 @@
 # The shell's code, and a function that makes a program of it with given build settings: the
-# production `corvanil` and the test builds, which need other base URLs and fixtures.
+# production `corvanil` and the test builds, which need other base URLs and test authorities.
 file(GLOB CV_SHELL_SOURCES CONFIGURE_DEPENDS ${CMAKE_CURRENT_LIST_DIR}/*.cpp)
 list(REMOVE_ITEM CV_SHELL_SOURCES ${CMAKE_CURRENT_LIST_DIR}/main.cpp)
 add_library(cv_shell STATIC ${CV_SHELL_SOURCES})
 target_link_libraries(cv_shell PUBLIC cv_shell_config cv_framework cv_platform cv_lib)
 
-# corvanil_ajustes(<name> <out-var> [URL_BASE u] [EDITOR e] [PREFIJO p] [CA pem-file]
-#                  [ID_MAQUINA files...] [INTERFACES dir])
+# corvanil_ajustes(<name> <out-var> [URL_BASE u] [EDITOR e] [PREFIJO p] [CA pem-file])
 # Writes the settings source and the embedded redirect page of one build; sets <out-var> to them.
 function(corvanil_ajustes PROGRAMA SALIDA)
-    cmake_parse_arguments(A "" "URL_BASE;EDITOR;PREFIJO;CA;INTERFACES" "ID_MAQUINA" ${ARGN})
+    cmake_parse_arguments(A "" "URL_BASE;EDITOR;PREFIJO;CA" "" ${ARGN})
     set(URL_BASE ${CORVANIL_URL_BASE})
     set(EDITOR ${CORVANIL_EDITOR})
     set(PREFIJO ${CORVANIL_PREFIJO_HUELLA})
     set(CA ${CORVANIL_CA_PRUEBAS})
-    set(INTERFACES "/sys/class/net")
-    foreach(v URL_BASE EDITOR PREFIJO CA INTERFACES)
+    foreach(v URL_BASE EDITOR PREFIJO CA)
         if(DEFINED A_${v})
             set(${v} "${A_${v}}")
         endif()
@@ -28,17 +26,6 @@ function(corvanil_ajustes PROGRAMA SALIDA)
     if(CA)
         file(READ "${CA}" CA_PEM)
     endif()
-    if(A_ID_MAQUINA)
-        set(lista "")
-        foreach(f ${A_ID_MAQUINA})
-            string(APPEND lista "\"${f}\", ")
-        endforeach()
-        set(ID_MAQUINA_DECL "const char* const archivos_id[] = {${lista}};")
-        set(ID_MAQUINA_REF "archivos_id")
-    else()
-        set(ID_MAQUINA_DECL "")
-        set(ID_MAQUINA_REF "platform::machine_id_files")
-    endif()
     set(dir ${CMAKE_CURRENT_BINARY_DIR}/${PROGRAMA}.ajustes)
     configure_file(${PROJECT_SOURCE_DIR}/shell/ajustes.cpp.in ${dir}/ajustes.cpp @ONLY)
     corvanil_pagina_redireccion(${dir}/pagina_redireccion.cpp
@@ -48,7 +35,6 @@ endfunction()
 
 # corvanil_programa(<name> [settings as for corvanil_ajustes])
 # The program carries its version where the platform keeps one: the installer reads it there.
-include(ProgramVersion)
 function(corvanil_programa PROGRAMA)
     corvanil_ajustes(${PROGRAMA} fuentes ${ARGN})
     add_executable(${PROGRAMA} ${PROJECT_SOURCE_DIR}/shell/main.cpp ${fuentes})

@@ -9,14 +9,13 @@
 #include "installer/ruta_instalada.hpp"
 #include "installer/tests/entorno_prueba.hpp"
 #include "platform/install_record.hpp"
-#include "platform/tests/version_note_file.hpp"
+#include "platform/tests/program_file.hpp"
 
 namespace instalador {
 namespace {
 
 namespace fs = std::filesystem;
-using platform::test_support::elf_with_notes;
-using platform::test_support::note;
+using platform::test_support::program_with_version_values;
 
 std::string esperado(std::string_view instalada, std::string_view version_instalada) {
     return R"({"version":")" + std::string(producto::version) + R"(","instalada":)" +
@@ -25,10 +24,10 @@ std::string esperado(std::string_view instalada, std::string_view version_instal
 }
 
 TEST(Estado, RecordAsCompactJsonInItsOrder) {
-    EXPECT_EQ(estado_json({"0.6.1", true, "0.6.1"}),
-              R"({"version":"0.6.1","instalada":true,"version_instalada":"0.6.1"})");
-    EXPECT_EQ(estado_json({"0.6.1", false, std::nullopt}),
-              R"({"version":"0.6.1","instalada":false,"version_instalada":null})");
+    EXPECT_EQ(estado_json({"2.0.0", true, "1.9.3"}),
+              R"({"version":"2.0.0","instalada":true,"version_instalada":"1.9.3"})");
+    EXPECT_EQ(estado_json({"2.0.0", false, std::nullopt}),
+              R"({"version":"2.0.0","instalada":false,"version_instalada":null})");
     EXPECT_EQ(estado_json({"1", true, "a\"b\\c\b\t\n\f\r\x01\x1f\x7f\u00e1\uFFFD"}),
               R"({"version":"1","instalada":true,"version_instalada":)"
               R"("a\"b\\c\b\t\n\f\r\u0001\u001f)"
@@ -37,8 +36,8 @@ TEST(Estado, RecordAsCompactJsonInItsOrder) {
 
 TEST(Estado, VersionAsTheProgramCarriesIt) {
     const std::pair<std::string, std::optional<std::string>> casos[] = {
-        {"0.6.1", "0.6.1"},
-        {"  0.6.1\r\n", "0.6.1"},
+        {"1.9.3", "1.9.3"},
+        {"  1.9.3\r\n", "1.9.3"},
         {"\u00a0\u30000.7.0-beta\u2029", "0.7.0-beta"}, // every White_Space character
         {"0.\xff.1", "0.\uFFFD.1"},
         {"\xc3", "\uFFFD"},
@@ -96,14 +95,14 @@ TEST_F(EstadoInstalado, TheStandInShellWithItsVersion) {
 TEST_F(EstadoInstalado, WhatCarriesNoReadableVersion) {
     const std::pair<const char*, std::string> casos[] = {
         {"text", "no soy un programa"},
-        {"blank version", elf_with_notes(note("VersionInfo", 1, "ProductVersion= \r\n"))},
-        {"empty version", elf_with_notes(note("VersionInfo", 1, "ProductVersion="))},
+        {"blank version", program_with_version_values("ProductVersion= \r\n")},
+        {"empty version", program_with_version_values("ProductVersion=")},
     };
     for (const auto& [nombre, bytes] : casos) {
         programa(bytes);
         EXPECT_EQ(estado_json(estado_actual()), esperado("true", "null")) << nombre;
     }
-    programa(elf_with_notes(note("VersionInfo", 1, "ProductVersion= 0.5.\xff\n")));
+    programa(program_with_version_values("ProductVersion= 0.5.\xff\n"));
     EXPECT_EQ(estado_json(estado_actual()), esperado("true", "\"0.5.\uFFFD\""));
 }
 

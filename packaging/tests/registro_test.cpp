@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "corvanil/producto.hpp"
 #include "packaging/registro.hpp"
 
 namespace corvanil::paquete {
@@ -10,12 +11,13 @@ TEST(EntradaDesinstalacion, TheValuesInTheirOrderOverTheEarlierEntry) {
         {"Otro", "se queda"}, {"MainBinaryName", "viejo"}, {"DisplayVersion", "0.5.0"}};
     auto entrada = entrada_desinstalacion(previa, "/home/ana/.local/share/Corvanil",
                                           32 * 1024 * 1024 + 1023, 2047);
+    const std::string programa(producto::archivo_programa), nombre(producto::nombre);
     const platform::SettingValues esperada = {
-        {"MainBinaryName", "corvanil"},
-        {"DisplayName", "Corvanil"},
-        {"DisplayIcon", "\"/home/ana/.local/share/Corvanil/corvanil\""},
-        {"DisplayVersion", "0.6.1"},
-        {"Publisher", "Corvanil"},
+        {"MainBinaryName", programa},
+        {"DisplayName", nombre},
+        {"DisplayIcon", "\"/home/ana/.local/share/Corvanil/" + programa + "\""},
+        {"DisplayVersion", std::string(producto::version)},
+        {"Publisher", nombre},
         {"InstallLocation", "\"/home/ana/.local/share/Corvanil\""},
         {"UninstallString", "\"/home/ana/.local/share/Corvanil/uninstall\""},
         {"NoModify", "1"},

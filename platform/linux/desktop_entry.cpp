@@ -200,4 +200,17 @@ fs::path desktop_folder_from(std::string_view user_dirs, const fs::path& home) {
     return home / "Desktop";
 }
 
+std::string exec_argument(std::string_view argument) {
+    std::string out = "\"";
+    for (char c : argument) {
+        if (c == '"' || c == '`' || c == '$' || c == '\\')
+            out += '\\';
+        if (c == '%')
+            out += '%';
+        out += c;
+    }
+    out += '"';
+    return out;
+}
+
 } // namespace platform::desktop

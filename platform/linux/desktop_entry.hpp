@@ -16,6 +16,9 @@ std::optional<std::filesystem::path> xdg_dir(const char* variable, const char* f
 // The text without the blanks around it (a carriage return at the end counts as one).
 std::string_view trim(std::string_view s);
 
+// One argument of an Exec line: in double quotes, with '"', '`', '$' and '\' escaped, '%' doubled.
+std::string exec_argument(std::string_view argument);
+
 // A value of type string: "\", line feed, tab and carriage return escaped.
 std::string string_value(std::string_view text);
 

@@ -1,4 +1,5 @@
 #include "platform/end_processes.hpp"
+#include "platform/linux/end_processes.hpp"
 
 #include <cerrno>
 #include <chrono>

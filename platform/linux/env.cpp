@@ -21,6 +21,7 @@ std::optional<std::string> non_empty_env(const char* name) {
 }
 } // namespace
 
+// LOCALAPPDATA when set, else XDG_DATA_HOME, else $HOME/.local/share.
 std::optional<std::filesystem::path> local_app_data() {
     if (auto v = env("LOCALAPPDATA"))
         return std::filesystem::path(*v);
@@ -31,6 +32,7 @@ std::optional<std::filesystem::path> local_app_data() {
     return std::nullopt;
 }
 
+// XDG_CONFIG_HOME when set, else $HOME/.config.
 std::optional<std::filesystem::path> roaming_app_data() {
     if (auto v = non_empty_env("XDG_CONFIG_HOME"))
         return std::filesystem::path(*v);
@@ -39,6 +41,7 @@ std::optional<std::filesystem::path> roaming_app_data() {
     return std::nullopt;
 }
 
+// TEMP when set, else TMPDIR, else /tmp.
 std::filesystem::path temp_dir() {
     if (auto v = env("TEMP"))
         return *v;

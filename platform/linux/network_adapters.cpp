@@ -14,6 +14,8 @@
 #include <fstream>
 #include <optional>
 
+#include "platform/linux/machine_facts.hpp"
+
 namespace platform {
 namespace fs = std::filesystem;
 
@@ -65,7 +67,8 @@ std::optional<std::string> ethtool_permanent(const std::string& name) {
 
 } // namespace
 
-lib::Result<std::vector<std::string>> permanent_addresses(const std::string& sysfs_net) {
+lib::Result<std::vector<std::string>> permanent_addresses() {
+    const std::string sysfs_net = detail::machine_fact("/sys/class/net").string();
     std::error_code ec;
     fs::directory_iterator it(sysfs_net, ec);
     if (ec)

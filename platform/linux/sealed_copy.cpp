@@ -10,28 +10,26 @@
 #include <utility>
 
 #include "platform/linux/argv.hpp"
+#include "platform/linux/fd.hpp"
 
 extern char** environ;
 
 namespace platform {
 
-namespace {
+using detail::Fd;
 
-class Fd {
-public:
-    explicit Fd(int fd) : fd_(fd) {}
-    ~Fd() {
-        if (fd_ >= 0)
-            ::close(fd_);
+// An in-memory file, sealed, and its bytes mapped read-only.
+struct SealedCopy::Sealed {
+    Fd file;
+    const void* data = nullptr;
+    std::size_t size = 0;
+    ~Sealed() {
+        if (data)
+            ::munmap(const_cast<void*>(data), size);
     }
-    Fd(const Fd&) = delete;
-    Fd& operator=(const Fd&) = delete;
-    int get() const { return fd_; }
-    int release() { return std::exchange(fd_, -1); }
-
-private:
-    int fd_;
 };
+
+namespace {
 
 lib::Error os_error(const std::string& what) {
     return lib::error(what + ": " + lib::os_error_text(errno));
@@ -93,32 +91,20 @@ lib::Result<SealedCopy> SealedCopy::of_file(const std::filesystem::path& path,
             return os_error("cannot read the sealed copy");
         data = mapped;
     }
-    return SealedCopy(copy.release(), data, static_cast<std::size_t>(size));
+    auto sealed = std::make_unique<Sealed>();
+    sealed->file = std::move(copy);
+    sealed->data = data;
+    sealed->size = static_cast<std::size_t>(size);
+    return SealedCopy(std::move(sealed));
 }
 
-SealedCopy::SealedCopy(int handle, const void* data, std::size_t size)
-    : handle_(handle), data_(data), size_(size) {}
-
-SealedCopy::SealedCopy(SealedCopy&& other) noexcept
-    : handle_(std::exchange(other.handle_, -1)), data_(std::exchange(other.data_, nullptr)),
-      size_(std::exchange(other.size_, 0)) {}
-
-SealedCopy& SealedCopy::operator=(SealedCopy&& other) noexcept {
-    std::swap(handle_, other.handle_);
-    std::swap(data_, other.data_);
-    std::swap(size_, other.size_);
-    return *this;
-}
-
-SealedCopy::~SealedCopy() {
-    if (data_)
-        ::munmap(const_cast<void*>(data_), size_);
-    if (handle_ >= 0)
-        ::close(handle_);
-}
+SealedCopy::SealedCopy(std::unique_ptr<Sealed> sealed) : sealed_(std::move(sealed)) {}
+SealedCopy::SealedCopy(SealedCopy&& other) noexcept = default;
+SealedCopy& SealedCopy::operator=(SealedCopy&& other) noexcept = default;
+SealedCopy::~SealedCopy() = default;
 
 std::string_view SealedCopy::bytes() const {
-    return {static_cast<const char*>(data_), size_};
+    return {static_cast<const char*>(sealed_->data), sealed_->size};
 }
 
 std::string_view SealedCopy::stdin_program() {
@@ -130,7 +116,7 @@ lib::Status SealedCopy::start_detached(const std::string& program,
     auto argv = detail::argv_of(program, args);
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_adddup2(&actions, handle_, STDIN_FILENO);
+    posix_spawn_file_actions_adddup2(&actions, sealed_->file.get(), STDIN_FILENO);
     posix_spawnattr_t attr;
     posix_spawnattr_init(&attr);
     posix_spawnattr_setflags(&attr, POSIX_SPAWN_SETSID);

@@ -10,7 +10,6 @@
 #include "platform/env.hpp"
 #include "platform/files.hpp"
 #include "platform/linux/desktop_entry.hpp"
-#include "platform/url_scheme.hpp"
 
 namespace platform {
 
@@ -39,7 +38,7 @@ std::optional<std::string> read_entry(const fs::path& file) {
 }
 
 std::string exec_value(const fs::path& target) {
-    return desktop::string_value(desktop_exec_argument(target.string()));
+    return desktop::string_value(desktop::exec_argument(target.string()));
 }
 
 std::optional<fs::path> hicolor() {

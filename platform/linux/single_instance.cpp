@@ -1,10 +1,13 @@
 #include "platform/single_instance.hpp"
 
+#include <algorithm>
 #include <cerrno>
+#include <cstdint>
 #include <cstring>
 #include <fcntl.h>
 #include <poll.h>
 #include <string>
+#include <sys/eventfd.h>
 #include <sys/file.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
@@ -12,13 +15,38 @@
 #include <thread>
 #include <unistd.h>
 #include <utility>
+#include <vector>
 
+#include "lib/thread.hpp"
 #include "platform/env.hpp"
+#include "platform/linux/fd.hpp"
+#include "platform/linux/single_instance.hpp"
 #include "platform/private_folder.hpp"
 
 namespace platform {
 
 namespace fs = std::filesystem;
+using detail::Fd;
+using Clock = std::chrono::steady_clock;
+
+struct InstanceClaim::State {
+    Fd lock;
+    Fd listener; // listening, non-blocking, close-on-exec
+    fs::path socket;
+    Fd stop; // an event that ends the listening thread
+    lib::Thread thread;
+
+    ~State() {
+        if (stop.get() >= 0) {
+            const std::uint64_t one = 1;
+            (void)!::write(stop.get(), &one, sizeof one);
+            thread.join();
+        }
+        listener = Fd();
+        ::unlink(socket.c_str());
+        // Closing the lock drops it.
+    }
+};
 
 namespace {
 
@@ -32,31 +60,19 @@ lib::Result<sockaddr_un> socket_address(const fs::path& path) {
     return address;
 }
 
-class Fd {
-public:
-    explicit Fd(int fd = -1) : fd_(fd) {}
-    ~Fd() {
-        if (fd_ >= 0)
-            ::close(fd_);
-    }
-    Fd(const Fd&) = delete;
-    Fd& operator=(const Fd&) = delete;
-    Fd& operator=(Fd&& other) noexcept {
-        std::swap(fd_, other.fd_);
-        return *this;
-    }
-    int get() const { return fd_; }
-    int release() { return std::exchange(fd_, -1); }
-
-private:
-    int fd_;
-};
+// True when the process at the other end of the connected socket runs as this user.
+bool peer_is_same_user(int fd) {
+    ucred credentials{};
+    socklen_t size = sizeof(credentials);
+    if (::getsockopt(fd, SOL_SOCKET, SO_PEERCRED, &credentials, &size) != 0)
+        return false;
+    return credentials.uid == ::getuid();
+}
 
 // Waits until the socket is ready for `events` or the deadline passes.
-bool wait_for(int fd, short events, std::chrono::steady_clock::time_point deadline) {
+bool wait_for(int fd, short events, Clock::time_point deadline) {
     for (;;) {
-        auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
-            deadline - std::chrono::steady_clock::now());
+        auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now());
         if (left.count() <= 0)
             return false;
         pollfd p{fd, events, 0};
@@ -65,6 +81,88 @@ bool wait_for(int fd, short events, std::chrono::steady_clock::time_point deadli
             return true;
         if (rc < 0 && errno != EINTR)
             return false;
+    }
+}
+
+// One later launch, read to its end.
+struct Connection {
+    Fd fd;
+    std::string data;
+    Clock::time_point deadline;
+};
+
+// Reads what is there; true while the launch has more to send.
+bool read_some(Connection& c, std::size_t max_size, bool& complete) {
+    char buffer[4096];
+    for (;;) {
+        const ssize_t n = ::recv(c.fd.get(), buffer, sizeof buffer, 0);
+        if (n > 0) {
+            c.data.append(buffer, static_cast<std::size_t>(n));
+            if (c.data.size() > max_size)
+                return false;
+            continue;
+        }
+        if (n == 0) {
+            complete = true;
+            return false;
+        }
+        if (errno == EINTR)
+            continue;
+        return errno == EAGAIN || errno == EWOULDBLOCK;
+    }
+}
+
+void accept_launches(int listener, std::vector<Connection>& connections,
+                     std::chrono::milliseconds timeout) {
+    for (;;) {
+        Fd fd(::accept4(listener, nullptr, nullptr, SOCK_CLOEXEC | SOCK_NONBLOCK));
+        if (fd.get() < 0)
+            return;
+        // Messages are taken only from this user's own launches.
+        if (peer_is_same_user(fd.get()))
+            connections.push_back({std::move(fd), {}, Clock::now() + timeout});
+    }
+}
+
+void serve(int listener, int stop, std::size_t max_size, std::chrono::milliseconds timeout,
+           const InstanceMessageHandler& handler) {
+    std::vector<Connection> connections;
+    for (;;) {
+        std::vector<pollfd> polled{{stop, POLLIN, 0}, {listener, POLLIN, 0}};
+        Clock::time_point next = Clock::time_point::max();
+        for (const Connection& c : connections) {
+            polled.push_back({c.fd.get(), POLLIN, 0});
+            next = std::min(next, c.deadline);
+        }
+        int wait = -1;
+        if (!connections.empty())
+            wait = static_cast<int>(std::max<std::int64_t>(
+                0, std::chrono::ceil<std::chrono::milliseconds>(next - Clock::now()).count()));
+        if (::poll(polled.data(), polled.size(), wait) < 0 && errno != EINTR)
+            return;
+        if (polled[0].revents != 0)
+            return;
+
+        std::vector<Connection> open;
+        for (std::size_t i = 0; i < connections.size(); ++i) {
+            Connection& c = connections[i];
+            bool complete = false;
+            if (polled[i + 2].revents != 0) {
+                if (!read_some(c, max_size, complete)) {
+                    if (complete && handler(std::move(c.data))) {
+                        const char ack = 1;
+                        (void)::send(c.fd.get(), &ack, 1, MSG_NOSIGNAL | MSG_DONTWAIT);
+                    }
+                    continue;
+                }
+                c.deadline = Clock::now() + timeout;
+            }
+            if (Clock::now() < c.deadline)
+                open.push_back(std::move(c));
+        }
+        connections = std::move(open);
+        if (polled[1].revents != 0)
+            accept_launches(listener, connections, timeout);
     }
 }
 
@@ -85,62 +183,72 @@ lib::Result<InstancePaths> instance_paths(std::string_view name) {
     return InstancePaths{dir / (base + ".lock"), dir / (base + ".sock")};
 }
 
-lib::Result<std::optional<InstanceClaim>> claim_instance(const InstancePaths& paths) {
-    Fd lock(::open(paths.lock.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600));
+InstanceClaim::InstanceClaim(std::unique_ptr<State> state) : state_(std::move(state)) {}
+InstanceClaim::InstanceClaim(InstanceClaim&&) noexcept = default;
+InstanceClaim& InstanceClaim::operator=(InstanceClaim&&) noexcept = default;
+InstanceClaim::~InstanceClaim() = default;
+
+lib::Result<std::optional<InstanceClaim>> claim_instance(std::string_view name) {
+    auto paths = instance_paths(name);
+    if (!paths)
+        return paths.error();
+    Fd lock(::open(paths->lock.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600));
     if (lock.get() < 0)
-        return lib::error("cannot open " + paths.lock.string() + ": " + lib::os_error_text(errno));
+        return lib::error("cannot open " + paths->lock.string() + ": " + lib::os_error_text(errno));
     if (::flock(lock.get(), LOCK_EX | LOCK_NB) != 0) {
         if (errno == EWOULDBLOCK)
             return std::optional<InstanceClaim>();
-        return lib::error("cannot lock " + paths.lock.string() + ": " + lib::os_error_text(errno));
+        return lib::error("cannot lock " + paths->lock.string() + ": " + lib::os_error_text(errno));
     }
 
-    auto address = socket_address(paths.socket);
+    auto address = socket_address(paths->socket);
     if (!address)
         return address.error();
     // Whoever held the lock before us is gone; its socket file is stale.
-    if (::unlink(paths.socket.c_str()) != 0 && errno != ENOENT)
-        return lib::error("cannot remove " + paths.socket.string() + ": " +
+    if (::unlink(paths->socket.c_str()) != 0 && errno != ENOENT)
+        return lib::error("cannot remove " + paths->socket.string() + ": " +
                           lib::os_error_text(errno));
     Fd listener(::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0));
     if (listener.get() < 0)
         return lib::error("cannot make a socket: " + lib::os_error_text(errno));
     if (::bind(listener.get(), reinterpret_cast<const sockaddr*>(&*address), sizeof(*address)) != 0)
-        return lib::error("cannot bind " + paths.socket.string() + ": " +
+        return lib::error("cannot bind " + paths->socket.string() + ": " +
                           lib::os_error_text(errno));
-    ::chmod(paths.socket.c_str(), 0600);
-    if (::listen(listener.get(), 16) != 0)
-        return lib::error("cannot listen on " + paths.socket.string() + ": " +
+    auto state = std::make_unique<InstanceClaim::State>();
+    state->lock = std::move(lock);
+    state->listener = std::move(listener);
+    state->socket = paths->socket;
+    ::chmod(paths->socket.c_str(), 0600);
+    if (::listen(state->listener.get(), 16) != 0)
+        return lib::error("cannot listen on " + paths->socket.string() + ": " +
                           lib::os_error_text(errno));
-    return std::optional<InstanceClaim>(
-        InstanceClaim{lock.release(), listener.release(), paths.socket});
+    return std::optional<InstanceClaim>(InstanceClaim(std::move(state)));
 }
 
-void release_instance(InstanceClaim& claim) {
-    if (claim.listen_fd >= 0) {
-        ::close(claim.listen_fd);
-        claim.listen_fd = -1;
-    }
-    if (!claim.socket.empty()) {
-        ::unlink(claim.socket.c_str());
-        claim.socket.clear();
-    }
-    if (claim.lock_fd >= 0) {
-        ::close(claim.lock_fd); // drops the lock
-        claim.lock_fd = -1;
-    }
+lib::Status InstanceClaim::listen(std::size_t max_size, std::chrono::milliseconds timeout,
+                                  InstanceMessageHandler handler) {
+    if (state_->stop.get() >= 0)
+        return lib::error("the instance is listening already");
+    Fd stop(::eventfd(0, EFD_CLOEXEC));
+    if (stop.get() < 0)
+        return lib::error(lib::os_error_text(errno));
+    auto thread = lib::spawn_thread(
+        "instance", 0,
+        [listener = state_->listener.get(), stop = stop.get(), max_size, timeout,
+         handler = std::move(handler)] { serve(listener, stop, max_size, timeout, handler); });
+    if (!thread)
+        return thread.error();
+    state_->thread = std::move(*thread);
+    state_->stop = std::move(stop);
+    return {};
 }
 
-bool peer_is_same_user(int fd) {
-    ucred credentials{};
-    socklen_t size = sizeof(credentials);
-    if (::getsockopt(fd, SOL_SOCKET, SO_PEERCRED, &credentials, &size) != 0)
-        return false;
-    return credentials.uid == ::getuid();
-}
-
-lib::Status hand_over(const fs::path& socket, std::string_view message, int tries,
+lib::Status hand_over(std::string_view name, std::string_view message, int tries,
                       std::chrono::milliseconds interval, std::chrono::milliseconds timeout) {
+    auto paths = instance_paths(name);
+    if (!paths)
+        return paths.error();
+    const fs::path& socket = paths->socket;
     auto address = socket_address(socket);
     if (!address)
         return address.error();
@@ -154,7 +262,7 @@ lib::Status hand_over(const fs::path& socket, std::string_view message, int trie
             return lib::error("cannot make a socket: " + lib::os_error_text(errno));
         if (::connect(fd.get(), reinterpret_cast<const sockaddr*>(&*address), sizeof(*address)) ==
             0) {
-            connection = Fd(fd.release());
+            connection = std::move(fd);
             break;
         }
         last_error = errno;
@@ -165,7 +273,7 @@ lib::Status hand_over(const fs::path& socket, std::string_view message, int trie
     if (!peer_is_same_user(connection.get()))
         return lib::error("the instance socket belongs to another user");
 
-    const auto deadline = std::chrono::steady_clock::now() + timeout;
+    const auto deadline = Clock::now() + timeout;
     int flags = ::fcntl(connection.get(), F_GETFL);
     ::fcntl(connection.get(), F_SETFL, flags | O_NONBLOCK);
     while (!message.empty()) {

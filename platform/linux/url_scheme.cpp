@@ -10,6 +10,7 @@
 
 #include "platform/env.hpp"
 #include "platform/linux/desktop_entry.hpp"
+#include "platform/linux/url_handler.hpp"
 
 namespace platform {
 
@@ -72,95 +73,6 @@ lib::Status write_file(const fs::path& path, std::string_view text) {
 
 } // namespace
 
-std::string url_handler_file_name(std::string_view app_id, std::string_view scheme) {
-    return std::string(app_id) + "-" + std::string(scheme) + "-handler.desktop";
-}
-
-std::string desktop_exec_argument(std::string_view argument) {
-    std::string out = "\"";
-    for (char c : argument) {
-        if (c == '"' || c == '`' || c == '$' || c == '\\')
-            out += '\\';
-        if (c == '%')
-            out += '%';
-        out += c;
-    }
-    out += '"';
-    return out;
-}
-
-std::string url_handler_entry(std::string_view app_name, std::string_view scheme,
-                              const fs::path& program) {
-    std::string exec = desktop_exec_argument(program.string()) + " %u";
-    std::string text = "[Desktop Entry]\n";
-    text += "Type=Application\n";
-    text += "Name=" + desktop::string_value(app_name) + "\n";
-    text += "Exec=" + desktop::string_value(exec) + "\n";
-    text += "Terminal=false\n";
-    text += "NoDisplay=true\n";
-    text += "MimeType=x-scheme-handler/" + std::string(scheme) + ";\n";
-    return text;
-}
-
-std::string mimeapps_with_default(std::string_view existing, std::string_view mime_type,
-                                  std::string_view desktop_file) {
-    const std::string entry = std::string(mime_type) + "=" + std::string(desktop_file) + ";";
-    std::vector<std::string> lines;
-    for (std::size_t pos = 0; pos < existing.size();) {
-        std::size_t end = existing.find('\n', pos);
-        if (end == std::string_view::npos)
-            end = existing.size();
-        lines.emplace_back(existing.substr(pos, end - pos));
-        pos = end + 1;
-    }
-
-    std::vector<std::string> out;
-    // Goes before the section's trailing blank lines.
-    auto add_entry = [&] {
-        auto at = out.end();
-        while (at != out.begin() && desktop::trim(*(at - 1)).empty())
-            --at;
-        out.insert(at, entry);
-    };
-    bool in_section = false, section_seen = false, written = false;
-    for (const std::string& line : lines) {
-        std::string_view t = desktop::trim(line);
-        if (t.starts_with('[')) {
-            if (in_section && !written) {
-                add_entry();
-                written = true;
-            }
-            in_section = t == "[Default Applications]";
-            section_seen = section_seen || in_section;
-            out.push_back(line);
-            continue;
-        }
-        if (in_section) {
-            auto eq = t.find('=');
-            if (eq != std::string_view::npos && desktop::trim(t.substr(0, eq)) == mime_type) {
-                if (!written)
-                    out.push_back(entry);
-                written = true;
-                continue;
-            }
-        }
-        out.push_back(line);
-    }
-    if (in_section && !written)
-        add_entry();
-    if (!section_seen) {
-        if (!out.empty() && !desktop::trim(out.back()).empty())
-            out.emplace_back();
-        out.emplace_back("[Default Applications]");
-        out.push_back(entry);
-    }
-
-    std::string text;
-    for (const std::string& line : out)
-        text += line + "\n";
-    return text;
-}
-
 lib::Status register_url_scheme(std::string_view app_id, std::string_view app_name,
                                 std::string_view scheme, const fs::path& program) {
     if (!valid_scheme(scheme))
@@ -173,9 +85,9 @@ lib::Status register_url_scheme(std::string_view app_id, std::string_view app_na
     if (!data || !config)
         return lib::error("no home folder to register the URL scheme " + std::string(scheme));
 
-    const std::string file_name = url_handler_file_name(app_id, scheme);
+    const std::string file_name = desktop::url_handler_file_name(app_id, scheme);
     if (auto s = write_file(*data / "applications" / file_name,
-                            url_handler_entry(app_name, scheme, program));
+                            desktop::url_handler_entry(app_name, scheme, program));
         !s)
         return s;
 
@@ -183,36 +95,8 @@ lib::Status register_url_scheme(std::string_view app_id, std::string_view app_na
     std::string existing;
     if (auto s = read_file(list, existing); !s)
         return s;
-    return write_file(list, mimeapps_with_default(
+    return write_file(list, desktop::mimeapps_with_default(
                                 existing, "x-scheme-handler/" + std::string(scheme), file_name));
-}
-
-std::string mimeapps_without_default(std::string_view existing, std::string_view mime_type,
-                                     std::string_view desktop_file) {
-    std::string text;
-    bool in_section = false;
-    for (std::size_t pos = 0; pos < existing.size();) {
-        std::size_t end = existing.find('\n', pos);
-        if (end == std::string_view::npos)
-            end = existing.size();
-        std::string_view line = existing.substr(pos, end - pos);
-        pos = end + 1;
-        std::string_view t = desktop::trim(line);
-        if (t.starts_with('['))
-            in_section = t == "[Default Applications]";
-        auto eq = t.find('=');
-        if (in_section && eq != std::string_view::npos &&
-            desktop::trim(t.substr(0, eq)) == mime_type) {
-            std::string_view value = desktop::trim(t.substr(eq + 1));
-            if (value.ends_with(';'))
-                value.remove_suffix(1);
-            if (value == desktop_file)
-                continue;
-        }
-        text += line;
-        text += '\n';
-    }
-    return text;
 }
 
 lib::Status unregister_url_scheme(std::string_view app_id, std::string_view scheme,
@@ -222,13 +106,14 @@ lib::Status unregister_url_scheme(std::string_view app_id, std::string_view sche
     if (!data || !config || !valid_scheme(scheme) || app_id.empty() ||
         app_id.find('/') != std::string_view::npos)
         return {};
-    const std::string file_name = url_handler_file_name(app_id, scheme);
+    const std::string file_name = desktop::url_handler_file_name(app_id, scheme);
     const fs::path entry = *data / "applications" / file_name;
     std::string text;
     if (auto s = read_file(entry, text); !s)
         return s;
     auto exec = desktop::entry_value(text, "Exec");
-    const std::string ours = desktop::string_value(desktop_exec_argument(program.string()) + " %u");
+    const std::string ours =
+        desktop::string_value(desktop::exec_argument(program.string()) + " %u");
     auto lower = [](std::string s) {
         for (char& c : s)
             if (c >= 'A' && c <= 'Z')
@@ -244,8 +129,8 @@ lib::Status unregister_url_scheme(std::string_view app_id, std::string_view sche
     std::string existing;
     if (auto s = read_file(list, existing); !s)
         return s;
-    std::string updated =
-        mimeapps_without_default(existing, "x-scheme-handler/" + std::string(scheme), file_name);
+    std::string updated = desktop::mimeapps_without_default(
+        existing, "x-scheme-handler/" + std::string(scheme), file_name);
     if (updated == existing)
         return {};
     return write_file(list, updated);

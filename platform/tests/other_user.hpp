@@ -1,35 +1,13 @@
 #pragma once
 // Root may do anything, so a test of what a user may not do runs it as another user.
 
+#include <functional>
 #include <string>
-#include <sys/wait.h>
-#include <unistd.h>
 
 namespace platform::test_support {
 
-// Runs `fn` in a child process, as user 65534 when this process is root; its text comes back.
-template <class F> std::string in_child_as_other_user(F fn) {
-    int fds[2];
-    if (::pipe(fds) != 0)
-        return "pipe failed";
-    pid_t pid = ::fork();
-    if (pid == 0) {
-        ::close(fds[0]);
-        if (::geteuid() == 0 && (::setgid(65534) != 0 || ::setuid(65534) != 0))
-            ::_exit(1);
-        std::string text = fn();
-        (void)!::write(fds[1], text.data(), text.size());
-        ::_exit(0);
-    }
-    ::close(fds[1]);
-    std::string text;
-    char buffer[256];
-    ssize_t n;
-    while ((n = ::read(fds[0], buffer, sizeof buffer)) > 0)
-        text.append(buffer, static_cast<std::size_t>(n));
-    ::close(fds[0]);
-    ::waitpid(pid, nullptr, 0);
-    return text;
-}
+// Runs `fn` in a child process, as an unprivileged other user when this process may change its
+// user; its text comes back.
+std::string in_child_as_other_user(const std::function<std::string()>& fn);
 
 } // namespace platform::test_support

@@ -1,16 +1,17 @@
 #include <gtest/gtest.h>
 
+#include "corvanil/producto.hpp"
 #include "lib/sha256.hpp"
 #include "lib/text.hpp"
 #include "shell/agente_usuario.hpp"
-#include "shell/valor_registro.hpp"
 
 namespace corvanil {
 namespace {
 
 const std::string base =
     "Mozilla/5.0 (Windows NT 10.0; Win64; x64) AppleWebKit/537.36 (KHTML, like Gecko) "
-    "Chrome/140.0.0.0 Safari/537.36 Edg/140.0.0.0 CorvanilEscritorio/0.6.1";
+    "Chrome/140.0.0.0 Safari/537.36 Edg/140.0.0.0 CorvanilEscritorio/" +
+    std::string(producto::version);
 constexpr std::string_view prefijo = "abcdefghi";
 const std::string guid = "3d1219c7-c4c5-404a-aa1f-6d2a48adfda4";
 
@@ -47,35 +48,6 @@ TEST(HuellaMaquina, TrimsAndNeedsSixteenBytes) {
     // Counted in UTF-8 bytes: eight two-byte letters are enough.
     EXPECT_TRUE(huella_maquina("ññññññññ", prefijo).has_value());
     EXPECT_EQ(huella_maquina("", prefijo), std::nullopt);
-}
-
-std::string utf16le(std::u16string_view s) {
-    std::string out;
-    for (char16_t c : s) {
-        out += static_cast<char>(c & 0xff);
-        out += static_cast<char>(c >> 8);
-    }
-    return out;
-}
-
-TEST(ValorRegistro, DecodesStringTypes) {
-    const std::u16string g = u"3d1219c7-c4c5-404a-aa1f-6d2a48adfda4";
-    EXPECT_EQ(texto_valor_registro(utf16le(g + u'\0'), TipoValorRegistro::Sz), guid);
-    EXPECT_EQ(texto_valor_registro(utf16le(g + u'\0'), TipoValorRegistro::ExpandSz), guid);
-    // A multi-string of one entry ends in two NULs and reads like the plain string.
-    EXPECT_EQ(texto_valor_registro(utf16le(g + u'\0' + u'\0'), TipoValorRegistro::MultiSz), guid);
-    const std::u16string dos(u"a\0b\0\0", 5);
-    EXPECT_EQ(texto_valor_registro(utf16le(dos), TipoValorRegistro::MultiSz), "a\nb");
-    EXPECT_EQ(texto_valor_registro(utf16le(dos), TipoValorRegistro::Sz), std::string("a\0b", 3));
-    EXPECT_EQ(texto_valor_registro(utf16le(g), TipoValorRegistro::Otro), std::nullopt);
-    // An odd last byte is ignored; an unpaired surrogate becomes U+FFFD.
-    EXPECT_EQ(texto_valor_registro(utf16le(u"ab") + "x", TipoValorRegistro::Sz), "ab");
-    EXPECT_EQ(texto_valor_registro(utf16le(u"a\xd800z"), TipoValorRegistro::Sz), "a\uFFFDz");
-    // Both readings of one GUID give one device hash.
-    EXPECT_EQ(
-        huella_maquina(*texto_valor_registro(utf16le(g + u"\0\0"), TipoValorRegistro::MultiSz),
-                       prefijo),
-        huella_maquina(*texto_valor_registro(utf16le(g + u"\0"), TipoValorRegistro::Sz), prefijo));
 }
 
 TEST(AgenteUsuario, ReceivesListAlreadySentAtOnceAndDropsLateOne) {

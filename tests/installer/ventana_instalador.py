@@ -25,9 +25,9 @@ BIN = Path(os.environ["INSTALADOR_BIN"])
 PUERTO = int(os.environ["INSTALADOR_PUERTO"])
 CAPTURAS = Path(os.environ["INSTALADOR_CAPTURAS"])
 VENTANA_X = Path(os.environ["VENTANA_X"])
-PRODUCTO = "Corvanil"         # the shell's install folder
-PROGRAMA = "corvanil"         # and its program file
-VERSION = "0.6.1"             # the carried version
+PRODUCTO = os.environ["CORVANIL_NOMBRE"]            # the shell's install folder
+PROGRAMA = os.environ["CORVANIL_ARCHIVO_PROGRAMA"]  # and its program file
+VERSION = os.environ["CORVANIL_VERSION"]            # the carried version
 
 GUION = """(async () => {
   const servidor = "http://127.0.0.1:%d";

@@ -35,7 +35,8 @@ const quieta = async () => {
 TEXTOS = ["version", "eyebrow", "titulo", "intro", "instalar", "titulo-listo"]
 INTRO_INSTALAR = ("Vende, cobra y lleva tu inventario desde este computador. Si se cae el "
                   "internet, sigues trabajando: todo se sube solo cuando vuelve.")
-CONSERVAN = "Vas a instalar la versión 0.6.1. Tus datos y tu sesión se conservan."
+VERSION = os.environ["CORVANIL_VERSION"]
+CONSERVAN = f"Vas a instalar la versión {VERSION}. Tus datos y tu sesión se conservan."
 MENSAJES = [(8, "Preparando archivos…"), (30, "Copiando Corvanil…"),
             (62, "Creando accesos directos…"), (84, "Terminando…")]
 
@@ -215,18 +216,18 @@ class ConAnfitrion(Prueba):
     """Against a stand-in for the installer's page API."""
 
     def test_wording_follows_the_estado_answer(self):
-        instalada = {"version": "0.6.1", "instalada": True}
+        instalada = {"version": VERSION, "instalada": True}
         actualizar = ["Actualización", "Actualiza Corvanil"]
         casos = [
-            ({**instalada, "version_instalada": "0.5.9"}, "Corvanil para Windows · v0.6.1",
+            ({**instalada, "version_instalada": "0.5.9"}, f"Corvanil para Windows · v{VERSION}",
              [*actualizar, "Tienes la versión 0.5.9. " + CONSERVAN, "Actualizar",
               "Corvanil quedó actualizado"]),
-            ({**instalada, "version_instalada": ""}, "Corvanil para Windows · v0.6.1",
+            ({**instalada, "version_instalada": ""}, f"Corvanil para Windows · v{VERSION}",
              [*actualizar, CONSERVAN, "Actualizar", "Corvanil quedó actualizado"]),
-            ({**instalada, "version_instalada": None}, "Corvanil para Windows · v0.6.1",
+            ({**instalada, "version_instalada": None}, f"Corvanil para Windows · v{VERSION}",
              [*actualizar, CONSERVAN, "Actualizar", "Corvanil quedó actualizado"]),
-            ({"version": "0.6.1", "instalada": False, "version_instalada": None},
-             "Corvanil para Windows · v0.6.1",
+            ({"version": VERSION, "instalada": False, "version_instalada": None},
+             f"Corvanil para Windows · v{VERSION}",
              ["Instalación", "Bienvenido a Corvanil", INTRO_INSTALAR, "Instalar",
               "Corvanil quedó instalado"]),
             (None, "Corvanil para Windows",
@@ -243,7 +244,7 @@ class ConAnfitrion(Prueba):
                     self.nav.foto("bienvenida-actualizar")
 
     def test_timed_bar_failure_retry_and_finish(self):
-        estado = {"version": "0.6.1", "instalada": True, "version_instalada": "0.5.9"}
+        estado = {"version": VERSION, "instalada": True, "version_instalada": "0.5.9"}
         self.nav.abrir(antes=anfitrion(estado))
         self.nav.js("""
 window.registro = [];

@@ -14,6 +14,11 @@ PAQUETE_ECO = Path(os.environ["PAQUETE_ECO"])
 PROGRAMA = Path(os.environ["PROGRAMA"])
 VENTANA_X = Path(os.environ["VENTANA_X"])
 CAPTURAS = Path(os.environ["CAPTURAS"])
+# The shell product's identity, as the build has it.
+NOMBRE = os.environ["CORVANIL_NOMBRE"]
+VERSION = os.environ["CORVANIL_VERSION"]
+IDENTIFICADOR = os.environ["CORVANIL_IDENTIFICADOR"]
+ARCHIVO_PROGRAMA = os.environ["CORVANIL_ARCHIVO_PROGRAMA"]
 
 NADIE = 65534
 
@@ -65,11 +70,11 @@ class Hogar:
     # Where things land.
     @property
     def carpeta(self):
-        return self.local / "Corvanil"
+        return self.local / NOMBRE
 
     @property
     def programa(self):
-        return self.carpeta / "corvanil"
+        return self.carpeta / ARCHIVO_PROGRAMA
 
     @property
     def desinstalador(self):
@@ -77,19 +82,19 @@ class Hogar:
 
     @property
     def acceso_menu(self):
-        return self.datos / "applications" / "Corvanil" / "Corvanil.desktop"
+        return self.datos / "applications" / NOMBRE / f"{NOMBRE}.desktop"
 
     @property
     def acceso_escritorio(self):
-        return self.home / "Desktop" / "Corvanil.desktop"
+        return self.home / "Desktop" / f"{NOMBRE}.desktop"
 
     @property
     def manejador_url(self):
-        return self.datos / "applications" / "com.corvanil.app-corvanil-handler.desktop"
+        return self.datos / "applications" / f"{IDENTIFICADOR}-corvanil-handler.desktop"
 
     def registro(self, grupo):
         """A settings group as a list of (name, value), or None."""
-        archivo = self.config / "Corvanil" / f"{grupo}.conf"
+        archivo = self.config / NOMBRE / f"{grupo}.conf"
         if not archivo.exists():
             return None
         valores = []
@@ -99,7 +104,7 @@ class Hogar:
         return valores
 
     def escribir_registro(self, grupo, valores):
-        archivo = self.config / "Corvanil" / f"{grupo}.conf"
+        archivo = self.config / NOMBRE / f"{grupo}.conf"
         archivo.parent.mkdir(parents=True, exist_ok=True)
         archivo.write_text("".join(f"{n}={v}\n" for n, v in valores))
 

@@ -7,7 +7,7 @@ import time
 import unittest
 from pathlib import Path
 
-from hogar import CAPTURAS, VENTANA_X, PAQUETE, Hogar, esperar
+from hogar import CAPTURAS, IDENTIFICADOR, NOMBRE, PAQUETE, VENTANA_X, VERSION, Hogar, esperar
 
 PAUSA = 0.7  # for a page to be drawn after a key
 XVFB = None
@@ -106,7 +106,7 @@ class Paginas(unittest.TestCase):
         previo = desinstalador_falso(h)
         h.acceso_escritorio.unlink()
         for raiz in (h.local, h.config):
-            (raiz / "com.corvanil.app").mkdir()
+            (raiz / IDENTIFICADOR).mkdir()
         shutil.copy("/bin/sleep", h.programa)
         shell = h.lanzar(h.programa, "60")
         self.assertTrue(esperar(lambda: h.corre(shell, h.programa)))
@@ -133,8 +133,8 @@ class Paginas(unittest.TestCase):
         self.assertEqual(a.codigo(), 0)
         self.assertTrue(h.acceso_escritorio.exists(), "the finish page's desktop box")
         self.assertTrue(h.acceso_menu.exists())
-        self.assertIn(("Installer Language", "1034"), h.registro("Corvanil"))
-        self.assertEqual(dict(h.registro("Uninstall"))["DisplayVersion"], "0.6.1")
+        self.assertIn(("Installer Language", "1034"), h.registro(NOMBRE))
+        self.assertEqual(dict(h.registro("Uninstall"))["DisplayVersion"], VERSION)
 
         d = Asistente(h, h.desinstalador)
         d.captura("7-desinstalar")
@@ -146,9 +146,9 @@ class Paginas(unittest.TestCase):
         self.assertEqual(d.codigo(), 0)
         self.assertFalse(h.carpeta.exists())
         self.assertFalse(h.acceso_escritorio.exists())
-        self.assertIsNone(h.registro("Corvanil"))
+        self.assertIsNone(h.registro(NOMBRE))
         for raiz in (h.local, h.config):
-            self.assertFalse((raiz / "com.corvanil.app").exists())
+            self.assertFalse((raiz / IDENTIFICADOR).exists())
 
     def test_cancel_writes_nothing_and_exits_1(self):
         fuera_de_temp = lambda: [f for f in self.h.archivos() if not f.startswith("temp")]

@@ -6,8 +6,9 @@ import subprocess
 import unittest
 from pathlib import Path
 
-from hogar import (PAQUETE, PAQUETE_ECO, PAQUETE_SIN_WEBVIEW, PROGRAMA, Hogar, como_nadie,
-                   esperar, sin_poder_matar)
+from hogar import (ARCHIVO_PROGRAMA, IDENTIFICADOR, NOMBRE, PAQUETE, PAQUETE_ECO,
+                   PAQUETE_SIN_WEBVIEW, PROGRAMA, VERSION, Hogar, como_nadie, esperar,
+                   sin_poder_matar)
 
 ENTRADA = ["MainBinaryName", "DisplayName", "DisplayIcon", "DisplayVersion", "Publisher",
            "InstallLocation", "UninstallString", "NoModify", "NoRepair", "EstimatedSize"]
@@ -40,32 +41,34 @@ class Silenciosa(unittest.TestCase):
         self.assertEqual(h.programa.read_bytes(), PROGRAMA.read_bytes())
         self.assertTrue(os.access(h.programa, os.X_OK))
         self.assertTrue(os.access(h.desinstalador, os.X_OK))
-        self.assertEqual(sorted(p.name for p in h.carpeta.iterdir()), ["corvanil", "uninstall"])
+        self.assertEqual(sorted(p.name for p in h.carpeta.iterdir()),
+                         [ARCHIVO_PROGRAMA, "uninstall"])
 
-        self.assertEqual(h.registro("Corvanil"), [("", str(h.carpeta))])
+        self.assertEqual(h.registro(NOMBRE), [("", str(h.carpeta))])
         entrada = h.registro("Uninstall")
         self.assertEqual([n for n, _ in entrada], ENTRADA)
         valores = dict(entrada)
-        self.assertEqual(valores["DisplayVersion"], "0.6.1")
+        self.assertEqual(valores["DisplayVersion"], VERSION)
         self.assertEqual(valores["UninstallString"], f'"{h.desinstalador}"')
         self.assertEqual(valores["InstallLocation"], f'"{h.carpeta}"')
         self.assertEqual(int(valores["EstimatedSize"]),
                          h.programa.stat().st_size // 1024 + h.desinstalador.stat().st_size // 1024)
 
         self.assertIn(f'Exec="{h.programa}" %u', h.manejador_url.read_text())
-        self.assertIn("x-scheme-handler/corvanil=com.corvanil.app-corvanil-handler.desktop;",
+        self.assertIn(f"x-scheme-handler/corvanil={IDENTIFICADOR}-corvanil-handler.desktop;",
                       (h.config / "mimeapps.list").read_text())
         for acceso in (h.acceso_menu, h.acceso_escritorio):
             texto = acceso.read_text()
-            for linea in ("Name=Corvanil", f'Exec="{h.programa}"', f"Path={h.carpeta}",
-                          "Icon=com.corvanil.app", "StartupWMClass=com.corvanil.app"):
+            for linea in (f"Name={NOMBRE}", f'Exec="{h.programa}"', f"Path={h.carpeta}",
+                          f"Icon={IDENTIFICADOR}", f"StartupWMClass={IDENTIFICADOR}"):
                 self.assertIn(linea + "\n", texto, acceso)
         self.assertTrue(os.access(h.acceso_escritorio, os.X_OK))
         for medida in (32, 128, 256):
-            icono = h.datos / "icons" / "hicolor" / f"{medida}x{medida}" / "apps" / "com.corvanil.app.png"
+            icono = (h.datos / "icons" / "hicolor" / f"{medida}x{medida}" / "apps" /
+                     f"{IDENTIFICADOR}.png")
             self.assertTrue(icono.read_bytes().startswith(b"\x89PNG"), icono)
-        self.assertFalse((h.local / "com.corvanil.app").exists())
-        self.assertFalse((h.config / "com.corvanil.app").exists())
+        self.assertFalse((h.local / IDENTIFICADOR).exists())
+        self.assertFalse((h.config / IDENTIFICADOR).exists())
 
     def test_the_shell_is_delivered_without_its_debugging_information(self):
         """The package carries (and the first test installs) the delivered program: the shell
@@ -87,8 +90,8 @@ class Silenciosa(unittest.TestCase):
         h = self.h
         self.instalar()
         for raiz in (h.local, h.config):
-            (raiz / "com.corvanil.app").mkdir()
-            (raiz / "com.corvanil.app" / "errores.log").write_text("[1] nada\n")
+            (raiz / IDENTIFICADOR).mkdir()
+            (raiz / IDENTIFICADOR / "errores.log").write_text("[1] nada\n")
         h.programa.write_bytes(b"viejo")
         (h.carpeta / "notas.txt").write_text("mias")
         h.acceso_menu.unlink()
@@ -103,8 +106,8 @@ class Silenciosa(unittest.TestCase):
         self.assertTrue(h.acceso_menu.exists(), "a deleted shortcut is made again")
         self.assertIn("X-Mio=si", h.acceso_escritorio.read_text(), "an existing one is kept")
         for raiz in (h.local, h.config):
-            self.assertEqual(os.listdir(raiz / "com.corvanil.app"), ["errores.log"])
-            self.assertEqual((raiz / "com.corvanil.app" / "errores.log").read_text(), "[1] nada\n")
+            self.assertEqual(os.listdir(raiz / IDENTIFICADOR), ["errores.log"])
+            self.assertEqual((raiz / IDENTIFICADOR / "errores.log").read_text(), "[1] nada\n")
 
     def test_a_running_shell_is_closed_and_replaced(self):
         h = self.h
@@ -137,9 +140,9 @@ class Silenciosa(unittest.TestCase):
         h = self.h
         self.instalar()
         h.programa.write_bytes(b"anterior")
-        (h.config / "Corvanil" / "Uninstall.conf").unlink()
+        (h.config / NOMBRE / "Uninstall.conf").unlink()
         h.config.chmod(0o777)
-        (h.config / "Corvanil").chmod(0o777)
+        (h.config / NOMBRE).chmod(0o777)
         r = h.correr("/S", preexec=como_nadie)  # the install folder is not this user's
         self.assertEqual(r.returncode, 2)
         self.assertEqual(h.programa.read_bytes(), b"anterior")
@@ -148,14 +151,14 @@ class Silenciosa(unittest.TestCase):
     def test_a_recorded_folder_is_used_when_absolute(self):
         h = self.h
         otra = h.raiz / "otra carpeta"
-        h.escribir_registro("Corvanil", [("", str(otra)), ("Installer Language", "1034")])
+        h.escribir_registro(NOMBRE, [("", str(otra)), ("Installer Language", "1034")])
         self.instalar()
-        self.assertEqual((otra / "corvanil").read_bytes(), PROGRAMA.read_bytes())
+        self.assertEqual((otra / ARCHIVO_PROGRAMA).read_bytes(), PROGRAMA.read_bytes())
         self.assertFalse(h.carpeta.exists())
-        self.assertEqual(h.registro("Corvanil"), [("", str(otra)), ("Installer Language", "1034")])
-        self.assertIn(f'Exec="{otra}/corvanil"', h.acceso_escritorio.read_text())
+        self.assertEqual(h.registro(NOMBRE), [("", str(otra)), ("Installer Language", "1034")])
+        self.assertIn(f'Exec="{otra}/{ARCHIVO_PROGRAMA}"', h.acceso_escritorio.read_text())
 
-        h.escribir_registro("Corvanil", [("", "relativa")])
+        h.escribir_registro(NOMBRE, [("", "relativa")])
         self.instalar()
         self.assertTrue(h.programa.exists())
 
@@ -174,7 +177,7 @@ class Silenciosa(unittest.TestCase):
         self.assertFalse(viejo.exists())
         for acceso in (h.acceso_menu, h.acceso_escritorio):
             self.assertEqual(exec_de(acceso), f'Exec="{h.programa}"')
-        self.assertEqual(dict(h.registro("Uninstall"))["MainBinaryName"], "corvanil")
+        self.assertEqual(dict(h.registro("Uninstall"))["MainBinaryName"], ARCHIVO_PROGRAMA)
         self.assertEqual(len(list((h.datos / "applications").rglob("*.desktop"))), 2)
 
     def test_an_earlier_program_name_that_is_not_a_bare_name_is_ignored(self):
@@ -248,12 +251,12 @@ class Silenciosa(unittest.TestCase):
         h = self.h
         self.instalar()
         for raiz in (h.local, h.config):
-            (raiz / "com.corvanil.app").mkdir()
-            (raiz / "com.corvanil.app" / "errores.log").write_text("x")
-        inicio = h.config / "autostart" / "Corvanil.desktop"
+            (raiz / IDENTIFICADOR).mkdir()
+            (raiz / IDENTIFICADOR / "errores.log").write_text("x")
+        inicio = h.config / "autostart" / f"{NOMBRE}.desktop"
         inicio.parent.mkdir()
         inicio.write_text("[Desktop Entry]\n")
-        ajeno = h.datos / "applications" / "Corvanil.desktop"
+        ajeno = h.datos / "applications" / f"{NOMBRE}.desktop"
         ajeno.write_text('[Desktop Entry]\nExec="/otro/programa"\n')
         shutil.copy("/bin/sleep", h.programa)
         shell = h.lanzar(h.programa, "60")
@@ -263,20 +266,21 @@ class Silenciosa(unittest.TestCase):
         self.assertEqual(r.returncode, 0, r.stderr)
         self.assertEqual(shell.wait(timeout=10), -15)
         self.assertFalse(h.carpeta.exists())
+        icono = h.datos / "icons" / "hicolor" / "32x32" / "apps" / f"{IDENTIFICADOR}.png"
         for ido in (h.acceso_menu, h.acceso_menu.parent, h.acceso_escritorio, h.manejador_url,
-                    inicio, h.datos / "icons" / "hicolor" / "32x32" / "apps" / "com.corvanil.app.png"):
+                    inicio, icono):
             self.assertFalse(ido.exists(), ido)
         self.assertNotIn("corvanil", (h.config / "mimeapps.list").read_text())
         self.assertIsNone(h.registro("Uninstall"))
-        self.assertEqual(h.registro("Corvanil"), [("", str(h.carpeta))])
+        self.assertEqual(h.registro(NOMBRE), [("", str(h.carpeta))])
         self.assertTrue(ajeno.exists(), "a shortcut to another program stays")
         for raiz in (h.local, h.config):
-            self.assertTrue((raiz / "com.corvanil.app" / "errores.log").exists())
+            self.assertTrue((raiz / IDENTIFICADOR / "errores.log").exists())
 
     def test_uninstall_for_an_update_keeps_the_shortcuts(self):
         h = self.h
         self.instalar()
-        inicio = h.config / "autostart" / "Corvanil.desktop"
+        inicio = h.config / "autostart" / f"{NOMBRE}.desktop"
         inicio.parent.mkdir()
         inicio.write_text("[Desktop Entry]\n")
         r = subprocess.run([str(h.desinstalador), "/S", "/UPDATE"], env=h.env, timeout=60)

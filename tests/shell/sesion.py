@@ -26,7 +26,7 @@ BASE = f"https://127.0.0.1:{PUERTO}"
 
 NAVEGADOR = ("Mozilla/5.0 (Windows NT 10.0; Win64; x64) AppleWebKit/537.36 (KHTML, like Gecko) "
              "Chrome/140.0.0.0 Safari/537.36 Edg/140.0.0.0")
-PRODUCTO = " CorvanilEscritorio/0.6.1"
+PRODUCTO = " CorvanilEscritorio/" + os.environ["CORVANIL_VERSION"]
 
 
 def huella(guid):

@@ -1,14 +1,15 @@
 #include <gtest/gtest.h>
 
+#include "corvanil/producto.hpp"
 #include "shell/config/configuracion.hpp"
 
 namespace {
 
 TEST(Configuracion, IdentityAppAndBuildSections) {
     const tela::Config c = corvanil::configuracion_escritorio();
-    EXPECT_EQ(c.product_name, "Corvanil");
-    EXPECT_EQ(c.version, "0.6.1");
-    EXPECT_EQ(c.identifier, "com.corvanil.app");
+    EXPECT_EQ(c.product_name, producto::nombre);
+    EXPECT_EQ(c.version, producto::version);
+    EXPECT_EQ(c.identifier, producto::identificador);
     EXPECT_FALSE(c.main_binary_name.has_value());
     EXPECT_FALSE(c.schema.has_value());
 

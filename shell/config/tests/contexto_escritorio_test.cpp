@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include "corvanil/producto.hpp"
 #include "framework/config_thread.hpp"
 #include "lib/brotli.hpp"
 #include "shell/config/contexto_escritorio.hpp"
@@ -71,8 +72,8 @@ TEST_F(ContextoEscritorio, PageFollowsTheBaseUrlOfTheBuild) {
 
 TEST_F(ContextoEscritorio, PackageDescription) {
     const tela::PackageInfo& p = contexto->package_info;
-    EXPECT_EQ(p.name, "Corvanil");
-    EXPECT_EQ(p.version, (lib::Version{0, 6, 1, "", ""}));
+    EXPECT_EQ(p.name, producto::nombre);
+    EXPECT_EQ(p.version, *lib::Version::parse(producto::version));
     EXPECT_EQ(p.version.to_string(), *contexto->config.version);
     EXPECT_EQ(p.authors, "");
     EXPECT_EQ(p.description, "Corvanil para Windows");
@@ -81,10 +82,11 @@ TEST_F(ContextoEscritorio, PackageDescription) {
 
 TEST_F(ContextoEscritorio, Members) {
     const tela::Config& c = contexto->config;
-    EXPECT_EQ(c.identifier, "com.corvanil.app");
+    EXPECT_EQ(c.identifier, producto::identificador);
     EXPECT_TRUE(c.app.windows.empty());
     EXPECT_TRUE(c.app.security.capabilities.empty());
-    EXPECT_EQ(c.plugins.at("deep-link")["desktop"]["schemes"], lib::Json::array({"corvanil"}));
+    EXPECT_EQ(c.plugins.at("deep-link")["desktop"]["schemes"],
+              lib::Json::array({producto::esquema_url}));
 
     ASSERT_TRUE(contexto->default_window_icon.has_value());
     const tela::Image& icono = *contexto->default_window_icon;

@@ -1,4 +1,4 @@
-#include "platform/end_processes.hpp"
+#include "platform/linux/end_processes.hpp"
 
 #include <gtest/gtest.h>
 
@@ -10,6 +10,8 @@
 #include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
+
+#include "platform/end_processes.hpp"
 
 namespace platform {
 namespace {

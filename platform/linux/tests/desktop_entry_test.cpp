@@ -2,8 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/url_scheme.hpp"
-
 namespace platform::desktop {
 namespace {
 
@@ -26,7 +24,7 @@ TEST(DesktopEntry, ExecWordsUndoTheFilesQuoting) {
         EXPECT_EQ(exec_words(c.value), c.words) << c.value;
     // What the entries write reads back as the same program.
     for (const char* p : {"/home/a b/c\"d`e$f\\g%h/corvanil", "/opt/x"})
-        EXPECT_EQ(exec_words(string_value(desktop_exec_argument(p))), Words{p}) << p;
+        EXPECT_EQ(exec_words(string_value(exec_argument(p))), Words{p}) << p;
 }
 
 TEST(DesktopEntry, ValuesOfTheMainGroupOnly) {

@@ -6,10 +6,14 @@
 #include <fstream>
 #include <sstream>
 
+#include "platform/linux/desktop_entry.hpp"
+#include "platform/linux/url_handler.hpp"
+
 namespace platform {
 namespace {
 
 namespace fs = std::filesystem;
+using namespace desktop;
 
 std::string slurp(const fs::path& p) {
     std::ifstream in(p, std::ios::binary);
@@ -19,9 +23,8 @@ std::string slurp(const fs::path& p) {
 }
 
 TEST(UrlScheme, ExecArgumentQuoting) {
-    EXPECT_EQ(desktop_exec_argument("/opt/corvanil/corvanil"), "\"/opt/corvanil/corvanil\"");
-    EXPECT_EQ(desktop_exec_argument("/home/a b/c\"d`e$f\\g%h"),
-              "\"/home/a b/c\\\"d\\`e\\$f\\\\g%%h\"");
+    EXPECT_EQ(exec_argument("/opt/corvanil/corvanil"), "\"/opt/corvanil/corvanil\"");
+    EXPECT_EQ(exec_argument("/home/a b/c\"d`e$f\\g%h"), "\"/home/a b/c\\\"d\\`e\\$f\\\\g%%h\"");
 }
 
 TEST(UrlScheme, EntryEscapesTheExecValue) {

@@ -1,0 +1,67 @@
+#include "framework/single_instance.hpp"
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+
+#include "framework/app.hpp"
+#include "framework/instance_message.hpp"
+#include "platform/single_instance.hpp"
+
+namespace tela {
+
+struct SingleInstancePlugin::Listener {
+    platform::InstanceClaim claim;
+};
+
+SingleInstancePlugin::SingleInstancePlugin(Callback callback) : callback_(std::move(callback)) {}
+
+SingleInstancePlugin::~SingleInstancePlugin() = default;
+
+lib::Status SingleInstancePlugin::setup(App& app, const lib::Json&) {
+    const std::string& name = app.config().identifier;
+    if (name.empty())
+        return lib::error("the application has no identifier to name its instance after");
+    // Without a usable place for the instance (another user's, a link, something else there)
+    // the program still runs, alone: that is no reason to keep the user from working.
+    auto claim = platform::claim_instance(name);
+    if (!claim)
+        return {};
+
+    if (!*claim) {
+        // A later launch: hand over and end here, whatever the outcome.
+        std::error_code ec;
+        std::string cwd = std::filesystem::current_path(ec).string();
+        const std::string message = encode_instance_message({cwd, app.args()});
+        (void)platform::hand_over(name, message, 40, std::chrono::milliseconds(25),
+                                  std::chrono::seconds(10));
+        std::fflush(nullptr);
+        std::_Exit(0);
+    }
+
+    listener_ = std::make_unique<Listener>(std::move(**claim));
+    // Messages arrive on the claim's thread; the callback runs on the main thread.
+    auto listening = listener_->claim.listen(
+        instance_message_limit, std::chrono::seconds(10),
+        [app, callback = &callback_](std::string bytes) mutable {
+            auto message = decode_instance_message(bytes);
+            if (!message)
+                return false;
+            app.run_on_main([app, callback, message = std::move(*message)]() mutable {
+                if (*callback)
+                    (*callback)(app, std::move(message.argv), std::move(message.cwd));
+            });
+            return true;
+        });
+    if (!listening) {
+        listener_.reset();
+        return lib::error("cannot listen for later launches: " + listening.error().message);
+    }
+    return {};
+}
+
+void SingleInstancePlugin::on_exit(App&) {
+    listener_.reset();
+}
+
+} // namespace tela

@@ -1,0 +1,35 @@
+# platform_machine_facts(<folder> [MACHINE_ID <text>] [ADAPTERS <name> <address> <kind>...]
+#                        [SILENT_ADAPTER <name>])
+# Lays out in <folder> the machine's facts as this system keeps them, for platform_test_facts():
+# the identifier, and adapters with a device behind them whose <kind> is "permanent" (a burnt-in
+# address) or "random"; a silent adapter never answers when it is read.
+function(platform_machine_facts folder)
+    cmake_parse_arguments(A "" "MACHINE_ID;SILENT_ADAPTER" "ADAPTERS" ${ARGN})
+    file(MAKE_DIRECTORY ${folder})
+    if(DEFINED A_MACHINE_ID)
+        file(WRITE ${folder}/etc/machine-id "${A_MACHINE_ID}")
+    endif()
+    set(net ${folder}/sys/class/net)
+    set(adapters ${A_ADAPTERS})
+    while(adapters)
+        list(POP_FRONT adapters name address kind)
+        if(kind STREQUAL "permanent")
+            set(type 0)
+        elseif(kind STREQUAL "random")
+            set(type 1)
+        else()
+            message(FATAL_ERROR "platform_machine_facts: adapter ${name}: no kind ${kind}")
+        endif()
+        file(MAKE_DIRECTORY ${net}/${name}/device)
+        file(WRITE ${net}/${name}/address "${address}\n")
+        file(WRITE ${net}/${name}/addr_assign_type "${type}\n")
+    endwhile()
+    if(DEFINED A_SILENT_ADAPTER)
+        # A pipe that nobody writes to.
+        file(MAKE_DIRECTORY ${net}/${A_SILENT_ADAPTER}/device)
+        if(NOT EXISTS ${net}/${A_SILENT_ADAPTER}/addr_assign_type)
+            execute_process(COMMAND mkfifo ${net}/${A_SILENT_ADAPTER}/addr_assign_type
+                            COMMAND_ERROR_IS_FATAL ANY)
+        endif()
+    endif()
+endfunction()
