@@ -25,7 +25,11 @@ std::string_view clean_input(std::string_view raw, std::string& storage) {
                 storage += c;
         s = storage;
     }
-    if (!utf8_valid(s)) {
+    // An ASCII start is UTF-8 already, so only the rest needs the check.
+    std::size_t ascii_end = 0;
+    while (ascii_end < s.size() && static_cast<unsigned char>(s[ascii_end]) < 0x80)
+        ++ascii_end;
+    if (!utf8_valid(s.substr(ascii_end))) {
         storage = utf8_lossy(s);
         s = storage;
     }
