@@ -194,6 +194,10 @@ TEST(Url, PathsQueriesAndFragments) {
         {"sc:/..//x", nullptr, "sc:/.//x"},
         {"sc://h/a\\b", nullptr, "sc://h/a\\b"},
         {"\xff", "https://h/", "https://h/%EF%BF%BD"},
+        // Bytes that are not UTF-8 after an ASCII start.
+        {"https://h/a\xc3\xa9\xff"
+         "b\xc3",
+         nullptr, "https://h/a%C3%A9%EF%BF%BDb%EF%BF%BD"},
     });
 }
 
