@@ -19,6 +19,7 @@ import unittest
 from http.server import BaseHTTPRequestHandler, ThreadingHTTPServer
 from pathlib import Path
 
+from espera import esperar
 from puerto import servidor_en
 
 BIN = Path(os.environ["INSTALADOR_BIN"])
@@ -73,15 +74,6 @@ const llamar = async (nombre, args) => {
 };
 """
 
-
-def esperar(condicion, segundos=30, paso=0.05):
-    fin = time.monotonic() + segundos
-    while time.monotonic() < fin:
-        valor = condicion()
-        if valor:
-            return valor
-        time.sleep(paso)
-    return condicion()
 
 
 class Servidor:

@@ -5,8 +5,9 @@ import os
 import shutil
 import subprocess
 import tempfile
-import time
 from pathlib import Path
+
+from espera import esperar
 
 PAQUETE = Path(os.environ["PAQUETE"])
 PAQUETE_SIN_WEBVIEW = Path(os.environ["PAQUETE_SIN_WEBVIEW"])
@@ -22,15 +23,6 @@ ARCHIVO_PROGRAMA = os.environ["CORVANIL_ARCHIVO_PROGRAMA"]
 
 NADIE = 65534
 
-
-def esperar(condicion, segundos=20, paso=0.05):
-    fin = time.monotonic() + segundos
-    while time.monotonic() < fin:
-        valor = condicion()
-        if valor:
-            return valor
-        time.sleep(paso)
-    return condicion()
 
 
 def como_nadie():

@@ -11,10 +11,10 @@ import signal
 import subprocess
 import tempfile
 import threading
-import time
 from pathlib import Path
 
 import aplicacion_demo
+from espera import esperar
 from puerto import servidor_en
 
 BIN = Path(os.environ["CORVANIL_BIN"])
@@ -32,15 +32,6 @@ PRODUCTO = " CorvanilEscritorio/" + os.environ["CORVANIL_VERSION"]
 def huella(guid):
     return hashlib.sha256((PREFIJO + guid).encode()).hexdigest()[:32]
 
-
-def esperar(condicion, segundos=30, paso=0.1):
-    fin = time.monotonic() + segundos
-    while time.monotonic() < fin:
-        valor = condicion()
-        if valor:
-            return valor
-        time.sleep(paso)
-    return condicion()
 
 
 class Sesion:
