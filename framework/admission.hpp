@@ -25,7 +25,8 @@ lib::Result<CommandRoute> admit(const Authority& authority, std::string_view nam
 std::string not_allowed_message(std::string_view name); // "Command <name> not allowed by ACL"
 std::string not_found_message(std::string_view name);   // "Command <name> not found"
 
-// The framework's own origin for embedded files.
+// The framework's own scheme and origin for embedded files.
+inline constexpr std::string_view local_scheme = "tela";
 inline constexpr std::string_view local_origin = "tela://localhost";
 
 // True for a URL served from the framework's own origin.

@@ -14,17 +14,6 @@ namespace tela {
 
 namespace detail {
 
-bool run_contained(const std::function<void()>& work, std::optional<std::string>& message) {
-    try {
-        work();
-        return true;
-    } catch (const lib::detail::FatalUnwind& unwind) {
-        // The fatal-error hook has already reported it; only this piece of work ends.
-        message = unwind.info.message;
-        return false;
-    }
-}
-
 // Threads that start on demand up to a limit and end after a while without work.
 class ThreadPool : public std::enable_shared_from_this<ThreadPool> {
 public:
@@ -79,8 +68,8 @@ private:
             std::function<void()> job = std::move(queue_.front());
             queue_.pop_front();
             lock.unlock();
-            std::optional<std::string> ignored;
-            run_contained(job, ignored);
+            // The fatal-error hook has already reported it; only this piece of work ends.
+            (void)lib::run_contained(job);
             job = nullptr;
             lock.lock();
         }

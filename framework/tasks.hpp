@@ -11,15 +11,13 @@
 #include <type_traits>
 #include <utility>
 
+#include "lib/fatal.hpp"
 #include "lib/result.hpp"
 
 namespace tela {
 
 namespace detail {
 class ThreadPool;
-// Runs `work`; true when it returned, false when it ended in a fatal error (`message` then
-// holds the error's message, if it had one).
-bool run_contained(const std::function<void()>& work, std::optional<std::string>& message);
 } // namespace detail
 
 // "task <id> panicked with message <quoted literal>" ("task <id> panicked" without a message).
@@ -114,21 +112,18 @@ template <class F> auto Runtime::spawn_blocking(F work) -> JoinHandle<std::invok
     auto job = [shared, boxed] {
         F& work = *boxed;
         std::optional<lib::Result<T>> value;
-        std::optional<std::string> message;
-        bool returned = detail::run_contained(
-            [&] {
-                if constexpr (std::is_void_v<T>) {
-                    work();
-                    value.emplace();
-                } else {
-                    value.emplace(work());
-                }
-            },
-            message);
-        if (returned)
-            Handle::finish(shared, std::move(*value));
+        auto failure = lib::run_contained([&] {
+            if constexpr (std::is_void_v<T>) {
+                work();
+                value.emplace();
+            } else {
+                value.emplace(work());
+            }
+        });
+        if (failure)
+            Handle::finish(shared, lib::error(panic_text(shared->id, failure->message)));
         else
-            Handle::finish(shared, lib::error(panic_text(shared->id, message)));
+            Handle::finish(shared, std::move(*value));
     };
     std::string error;
     if (!on_blocking(std::move(job), error))

@@ -76,6 +76,15 @@ std::string FatalInfo::description() const {
     return out;
 }
 
+std::optional<FatalInfo> run_contained(const std::function<void()>& work) {
+    try {
+        work();
+        return std::nullopt;
+    } catch (const detail::FatalUnwind& unwind) {
+        return unwind.info;
+    }
+}
+
 void set_fatal_hook(FatalHook hook) {
     current_hook.store(hook ? hook : &default_fatal_report);
 }

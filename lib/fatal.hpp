@@ -3,8 +3,8 @@
 //
 // Raising one calls the process-wide hook on the raising thread, then ends that thread: a thread
 // started with lib::spawn_thread / lib::spawn_detached unwinds to its entry (the destructors of
-// its locals run) and ends; the main thread (and any thread lib did not start) flushes stdio and
-// ends the process with exit code 101.
+// its locals run) and ends, or only to the lib::run_contained it is in; the main thread (and any
+// thread lib did not start) flushes stdio and ends the process with exit code 101.
 //
 // Unwinding is a C++ exception that is not a std::exception: code between the raise and the
 // thread's entry must let it pass (no noexcept frame, no catch (...) that swallows it). A fatal
@@ -12,6 +12,7 @@
 // and ends the process. One raised inside the hook itself is not reported again.
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <source_location>
 #include <string>
@@ -88,8 +89,13 @@ inline void expect_ok(Result<void> r, SourceLocation where = SourceLocation::cur
 
 bool on_main_thread();
 
+// Runs `work` on the calling thread. On a thread lib started, a fatal error raised in it ends only
+// the work: what the hook was given is returned, and the thread goes on. Anywhere else it ends
+// the process as usual. Nothing when the work returned.
+std::optional<FatalInfo> run_contained(const std::function<void()>& work);
+
 namespace detail {
-// Thrown to unwind a lib thread after its hook ran; never caught outside lib's thread entries.
+// Thrown to unwind a lib thread after its hook ran; never caught outside lib.
 struct FatalUnwind {
     FatalInfo info;
 };

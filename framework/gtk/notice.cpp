@@ -1,11 +1,11 @@
-#include "framework/gtk/app_core.hpp"
+#include "framework/gtk/web_window.hpp"
 
-namespace tela::detail {
+namespace tela::gtk {
 
 namespace {
 
 struct Pressed {
-    WindowImpl* window;
+    WebWindow* window;
     std::function<void()> action;
 };
 
@@ -13,16 +13,16 @@ void on_clicked(GtkButton*, gpointer data) {
     auto* pressed = static_cast<Pressed*>(data);
     // Hiding destroys the button and this data with it.
     auto action = pressed->action;
-    hide_notice(*pressed->window);
+    pressed->window->hide_notice();
     if (action)
         action();
 }
 
 } // namespace
 
-void show_notice(WindowImpl& window, const std::string& text, const std::string& button,
-                 std::function<void()> on_button) {
-    hide_notice(window);
+void WebWindow::show_notice(const std::string& text, const std::string& button,
+                            std::function<void()> on_press) {
+    hide_notice();
     GtkWidget* box = gtk_box_new(GTK_ORIENTATION_VERTICAL, 18);
     gtk_widget_set_halign(box, GTK_ALIGN_CENTER);
     gtk_widget_set_valign(box, GTK_ALIGN_CENTER);
@@ -30,31 +30,31 @@ void show_notice(WindowImpl& window, const std::string& text, const std::string&
     gtk_label_set_line_wrap(GTK_LABEL(label), TRUE);
     gtk_label_set_justify(GTK_LABEL(label), GTK_JUSTIFY_CENTER);
     gtk_label_set_max_width_chars(GTK_LABEL(label), 60);
-    GtkWidget* press = gtk_button_new_with_label(button.c_str());
-    gtk_widget_set_halign(press, GTK_ALIGN_CENTER);
+    GtkWidget* press_me = gtk_button_new_with_label(button.c_str());
+    gtk_widget_set_halign(press_me, GTK_ALIGN_CENTER);
     g_signal_connect_data(
-        press, "clicked", G_CALLBACK(on_clicked), new Pressed{&window, std::move(on_button)},
+        press_me, "clicked", G_CALLBACK(on_clicked), new Pressed{this, std::move(on_press)},
         [](gpointer p, GClosure*) { delete static_cast<Pressed*>(p); }, GConnectFlags(0));
     gtk_box_pack_start(GTK_BOX(box), label, FALSE, FALSE, 0);
-    gtk_box_pack_start(GTK_BOX(box), press, FALSE, FALSE, 0);
+    gtk_box_pack_start(GTK_BOX(box), press_me, FALSE, FALSE, 0);
 
     // The web view stays alive out of the window, with its page and state, until it comes back.
-    g_object_ref(window.view);
-    gtk_container_remove(GTK_CONTAINER(window.window), GTK_WIDGET(window.view));
-    gtk_container_add(GTK_CONTAINER(window.window), box);
+    kept_view.reset(WEBKIT_WEB_VIEW(g_object_ref(view)));
+    gtk_container_remove(GTK_CONTAINER(window), GTK_WIDGET(view));
+    gtk_container_add(GTK_CONTAINER(window), box);
     gtk_widget_show_all(box);
-    gtk_widget_grab_focus(press);
-    window.notice = box;
+    gtk_widget_grab_focus(press_me);
+    notice = box;
 }
 
-void hide_notice(WindowImpl& window) {
-    if (!window.notice)
+void WebWindow::hide_notice() {
+    if (!notice)
         return;
-    gtk_container_remove(GTK_CONTAINER(window.window), window.notice); // destroys it
-    window.notice = nullptr;
-    gtk_container_add(GTK_CONTAINER(window.window), GTK_WIDGET(window.view));
-    g_object_unref(window.view);
-    gtk_widget_grab_focus(GTK_WIDGET(window.view));
+    gtk_container_remove(GTK_CONTAINER(window), notice); // destroys it
+    notice = nullptr;
+    gtk_container_add(GTK_CONTAINER(window), GTK_WIDGET(view));
+    kept_view.reset();
+    gtk_widget_grab_focus(GTK_WIDGET(view));
 }
 
-} // namespace tela::detail
+} // namespace tela::gtk

@@ -1,23 +1,20 @@
-#include "framework/gtk/app_core.hpp"
-#include "framework/navigation_rules.hpp"
+#include "framework/gtk/web_window.hpp"
 #include "framework/page_scripts.hpp"
-#include "lib/url.hpp"
 
-namespace tela::detail {
+namespace tela::gtk {
 
 namespace {
 
 void add_script(WebKitUserContentManager* manager, const std::string& source) {
-    WebKitUserScript* script =
+    Owned<WebKitUserScript> script(
         webkit_user_script_new(source.c_str(), WEBKIT_USER_CONTENT_INJECT_TOP_FRAME,
-                               WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START, nullptr, nullptr);
-    webkit_user_content_manager_add_script(manager, script);
-    webkit_user_script_unref(script);
+                               WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START, nullptr, nullptr));
+    webkit_user_content_manager_add_script(manager, script.get());
 }
 
 gboolean on_decide_policy(WebKitWebView*, WebKitPolicyDecision* decision,
                           WebKitPolicyDecisionType type, gpointer data) {
-    auto* window = static_cast<WindowImpl*>(data);
+    auto* window = static_cast<WebWindow*>(data);
     if (type == WEBKIT_POLICY_DECISION_TYPE_NEW_WINDOW_ACTION) {
         webkit_policy_decision_ignore(decision);
         return TRUE;
@@ -27,10 +24,7 @@ gboolean on_decide_policy(WebKitWebView*, WebKitPolicyDecision* decision,
     WebKitNavigationAction* action = webkit_navigation_policy_decision_get_navigation_action(
         WEBKIT_NAVIGATION_POLICY_DECISION(decision));
     const char* uri = webkit_uri_request_get_uri(webkit_navigation_action_get_request(action));
-    auto url = lib::Url::parse(uri ? uri : "");
-    if (!url)
-        return FALSE;
-    if (navigation_allowed(*url) && (!window->navigation || window->navigation(*url)))
+    if (window->owner.allows_navigation(uri ? uri : ""))
         return FALSE; // WebKit's default decision
     webkit_policy_decision_ignore(decision);
     return TRUE;
@@ -42,8 +36,8 @@ GtkWidget* on_create(WebKitWebView*, WebKitNavigationAction*, gpointer) {
 }
 
 gboolean on_print(WebKitWebView*, WebKitPrintOperation* operation, gpointer data) {
-    auto* window = static_cast<WindowImpl*>(data);
-    if (!window->kiosk_printing)
+    auto* window = static_cast<WebWindow*>(data);
+    if (!window->owner.kiosk_printing)
         return FALSE; // the print dialog
     webkit_print_operation_print(operation);
     return TRUE;
@@ -53,17 +47,17 @@ void on_load_changed(WebKitWebView* view, WebKitLoadEvent event, gpointer data) 
     if (event != WEBKIT_LOAD_COMMITTED)
         return;
     const char* uri = webkit_web_view_get_uri(view);
-    static_cast<WindowImpl*>(data)->committed_uri = uri ? uri : "";
+    static_cast<WebWindow*>(data)->owner.committed_url = uri ? uri : "";
 }
 
 void on_web_process_terminated(WebKitWebView*, WebKitWebProcessTerminationReason, gpointer data) {
-    auto* window = static_cast<WindowImpl*>(data);
-    if (window->web_content_ended)
-        window->web_content_ended();
+    auto& owner = static_cast<WebWindow*>(data)->owner;
+    if (owner.web_content_ended)
+        owner.web_content_ended();
 }
 
 gboolean on_button_press(GtkWidget*, GdkEventButton* event, gpointer data) {
-    auto* window = static_cast<WindowImpl*>(data);
+    auto* window = static_cast<WebWindow*>(data);
     if (event->button == GDK_BUTTON_PRIMARY && event->type == GDK_BUTTON_PRESS) {
         window->press =
             Press{true, static_cast<int>(event->button), static_cast<int>(event->x_root),
@@ -74,55 +68,69 @@ gboolean on_button_press(GtkWidget*, GdkEventButton* event, gpointer data) {
 
 gboolean on_button_release(GtkWidget*, GdkEventButton* event, gpointer data) {
     if (event->button == GDK_BUTTON_PRIMARY)
-        static_cast<WindowImpl*>(data)->press.down = false;
+        static_cast<WebWindow*>(data)->press.down = false;
     return FALSE;
 }
 
+// Accepts a server certificate that chains to the extra authority (and names the host), then
+// loads the page again; anything else keeps WebKit's refusal.
+gboolean on_tls_errors(WebKitWebView* view, gchar* failing_uri, GTlsCertificate* certificate,
+                       GTlsCertificateFlags, gpointer data) {
+    auto* extra_ca = static_cast<GTlsCertificate*>(data);
+    Owned<GUri> uri(g_uri_parse(failing_uri, G_URI_FLAGS_NONE, nullptr));
+    if (!uri)
+        return FALSE;
+    const char* host = g_uri_get_host(uri.get());
+    if (!host)
+        return FALSE;
+    const int port = g_uri_get_port(uri.get());
+    Owned<GSocketConnectable> identity(g_network_address_new(host, port > 0 ? port : 443));
+    if (g_tls_certificate_verify(certificate, identity.get(), extra_ca) != 0)
+        return FALSE;
+    webkit_web_context_allow_tls_certificate_for_host(webkit_web_view_get_context(view),
+                                                      certificate, host);
+    webkit_web_view_load_uri(view, failing_uri);
+    return TRUE;
+}
+
 struct MessageTarget {
-    std::weak_ptr<AppCore> core;
+    std::weak_ptr<detail::AppCore> app;
     std::string label;
 };
 
 gboolean on_script_message(WebKitUserContentManager*, JSCValue* message,
                            WebKitScriptMessageReply* reply, gpointer data) {
     auto* target = static_cast<MessageTarget*>(data);
-    auto core = target->core.lock();
-    if (!core)
+    auto app = target->app.lock();
+    if (!app)
         return FALSE;
-    WindowImpl* window = core->find_window(target->label);
+    detail::WindowCore* window = app->find_window(target->label);
     if (!window)
         return FALSE;
-    return handle_page_call(core, *window, message, reply);
+    return page_message(app, *window, message, reply);
 }
 
 } // namespace
 
-WebKitWebView* make_web_view(const std::shared_ptr<AppCore>& core, WindowImpl& window) {
-    WebKitUserContentManager* manager = webkit_user_content_manager_new();
+WebKitWebView* make_web_view(const std::shared_ptr<detail::AppCore>& app, WebWindow& window,
+                             WebKitWebContext* context, GTlsCertificate* extra_ca) {
+    Owned<WebKitUserContentManager> manager(webkit_user_content_manager_new());
     const std::string handler(bridge_handler_name);
-    webkit_user_content_manager_register_script_message_handler_with_reply(manager, handler.c_str(),
-                                                                           nullptr);
+    webkit_user_content_manager_register_script_message_handler_with_reply(
+        manager.get(), handler.c_str(), nullptr);
     const std::string signal = "script-message-with-reply-received::" + handler;
     g_signal_connect_data(
-        manager, signal.c_str(), G_CALLBACK(on_script_message),
-        new MessageTarget{core, window.label},
+        manager.get(), signal.c_str(), G_CALLBACK(on_script_message),
+        new MessageTarget{app, window.owner.label},
         [](gpointer p, GClosure*) { delete static_cast<MessageTarget*>(p); }, GConnectFlags(0));
+    for (const std::string& script : app->document_scripts())
+        add_script(manager.get(), script);
 
-    add_script(manager, bridge_script(core->bridge_key));
-    if (core->context.config.app.with_global_page_api)
-        add_script(manager, core->context.page_api_script ? *core->context.page_api_script
-                                                          : page_api_script());
-    for (const std::string& script : core->context.plugin_scripts)
-        add_script(manager, script);
-
-    auto* view =
-        WEBKIT_WEB_VIEW(g_object_new(WEBKIT_TYPE_WEB_VIEW, "web-context", web_context(*core),
-                                     "user-content-manager", manager, nullptr));
-    g_object_unref(manager);
-
-    if (window.config.user_agent)
+    auto* view = WEBKIT_WEB_VIEW(g_object_new(WEBKIT_TYPE_WEB_VIEW, "web-context", context,
+                                              "user-content-manager", manager.get(), nullptr));
+    if (window.owner.config.user_agent)
         webkit_settings_set_user_agent(webkit_web_view_get_settings(view),
-                                       window.config.user_agent->c_str());
+                                       window.owner.config.user_agent->c_str());
 
     g_signal_connect(view, "decide-policy", G_CALLBACK(on_decide_policy), &window);
     g_signal_connect(view, "create", G_CALLBACK(on_create), &window);
@@ -132,8 +140,9 @@ WebKitWebView* make_web_view(const std::shared_ptr<AppCore>& core, WindowImpl& w
                      &window);
     g_signal_connect(view, "button-press-event", G_CALLBACK(on_button_press), &window);
     g_signal_connect(view, "button-release-event", G_CALLBACK(on_button_release), &window);
-    connect_tls_handler(*core, view);
+    if (extra_ca)
+        g_signal_connect(view, "load-failed-with-tls-errors", G_CALLBACK(on_tls_errors), extra_ca);
     return view;
 }
 
-} // namespace tela::detail
+} // namespace tela::gtk

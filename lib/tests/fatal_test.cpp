@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include "lib/tests/fatal_location.hpp"
+#include "lib/thread.hpp"
 
 namespace {
 
@@ -117,6 +118,35 @@ TEST_F(FatalDeathTest, BufferedStandardOutputIsFlushedBeforeTheProcessEnds) {
     std::stringstream contents;
     contents << in.rdbuf();
     EXPECT_EQ(contents.str(), "pending line\n");
+}
+
+void quiet(const lib::FatalInfo&) {}
+
+TEST(RunContained, OnALibThreadAFatalErrorEndsOnlyTheWork) {
+    lib::set_fatal_hook(&quiet);
+    std::optional<lib::FatalInfo> with_message, without_message, returned;
+    bool went_on = false;
+    auto thread = lib::spawn_thread("contenida", 0, [&] {
+        with_message = lib::run_contained([] { lib::fatal("sin espacio"); });
+        without_message = lib::run_contained([] { lib::fatal_without_message(); });
+        returned = lib::run_contained([] {});
+        went_on = true;
+    });
+    ASSERT_TRUE(thread.ok());
+    EXPECT_TRUE(thread->join());
+    lib::set_fatal_hook(nullptr);
+    ASSERT_TRUE(with_message);
+    EXPECT_EQ(with_message->message, "sin espacio");
+    EXPECT_EQ(with_message->thread_name, "contenida");
+    ASSERT_TRUE(without_message);
+    EXPECT_FALSE(without_message->message);
+    EXPECT_FALSE(returned);
+    EXPECT_TRUE(went_on);
+}
+
+TEST_F(FatalDeathTest, RunContainedOnTheMainThreadStillEndsTheProcess) {
+    EXPECT_EXIT((void)lib::run_contained([] { lib::fatal("boom"); }), testing::ExitedWithCode(101),
+                "\nboom\n$");
 }
 
 } // namespace

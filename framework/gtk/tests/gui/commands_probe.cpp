@@ -3,7 +3,7 @@
 #include <chrono>
 #include <thread>
 
-#include "framework/tests/gui/probe.hpp"
+#include "framework/gtk/tests/gui/probe.hpp"
 #include "framework/window_builder.hpp"
 #include "lib/fatal.hpp"
 

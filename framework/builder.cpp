@@ -1,6 +1,6 @@
 #include "framework/builder.hpp"
 
-#include "framework/gtk/app_core.hpp"
+#include "framework/app_core.hpp"
 #include "lib/uuid.hpp"
 
 namespace tela {
@@ -39,21 +39,11 @@ Builder& Builder::trust_extra_ca(std::string pem) {
 
 lib::Result<App> Builder::build(Context context, int argc, char** argv) {
     std::vector<std::string> args(argv, argv + (argc > 0 ? argc : 0));
-    // The windows' class is the identifier, which the program's menu and desktop shortcuts name
-    // as theirs, so that the desktop shows the windows under those shortcuts.
-    if (!context.config.identifier.empty())
-        g_set_prgname(context.config.identifier.c_str());
-    // The program's arguments are its own (a deep link, a shortcut's words): GTK reads none.
-    if (!gtk_init_check(nullptr, nullptr)) {
-        const char* display = g_getenv("DISPLAY");
-        return lib::error(std::string("failed to initialise GTK: cannot open display ") +
-                          (display ? display : "(unset)"));
-    }
-    if (!context.config.identifier.empty())
-        gdk_set_program_class(context.config.identifier.c_str());
+    auto backend = detail::make_backend({context.config.identifier, std::move(parts_->extra_ca)});
+    if (!backend)
+        return backend.error();
 
-    auto core = std::make_shared<detail::AppCore>();
-    core->main_thread = std::this_thread::get_id();
+    auto core = std::make_shared<detail::AppCore>(std::move(*backend));
     core->context = std::move(context);
     core->args = std::move(args);
     core->handler = std::move(parts_->handler);
@@ -61,16 +51,6 @@ lib::Result<App> Builder::build(Context context, int argc, char** argv) {
     core->bridge_key = lib::uuid_v4();
     if (core->context.assets)
         core->context.assets->setup();
-    if (parts_->extra_ca) {
-        GError* error = nullptr;
-        core->extra_ca = g_tls_certificate_new_from_pem(parts_->extra_ca->c_str(), -1, &error);
-        if (!core->extra_ca) {
-            std::string message = "invalid extra certificate authority: ";
-            message += error ? error->message : "unreadable PEM";
-            g_clear_error(&error);
-            return lib::error(message);
-        }
-    }
 
     App app(core);
     core->plugins = std::move(parts_->plugins);

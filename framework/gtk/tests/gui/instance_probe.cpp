@@ -6,8 +6,8 @@
 #include <thread>
 
 #include "framework/deep_link.hpp"
+#include "framework/gtk/tests/gui/probe.hpp"
 #include "framework/single_instance.hpp"
-#include "framework/tests/gui/probe.hpp"
 #include "lib/fatal.hpp"
 
 namespace {

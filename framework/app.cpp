@@ -1,10 +1,10 @@
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <thread>
-#include <unistd.h>
 
 #include "framework/app.hpp"
-#include "framework/gtk/app_core.hpp"
+#include "framework/app_core.hpp"
 #include "lib/fatal.hpp"
 #include "platform/process.hpp"
 
@@ -12,86 +12,79 @@ namespace tela {
 
 namespace detail {
 
-void post_to_main(std::function<void()> fn) {
-    auto* boxed = new std::function<void()>(std::move(fn));
-    g_idle_add_full(
-        G_PRIORITY_DEFAULT,
-        [](gpointer data) -> gboolean {
-            (*static_cast<std::function<void()>*>(data))();
-            return G_SOURCE_REMOVE;
-        },
-        boxed, [](gpointer data) { delete static_cast<std::function<void()>*>(data); });
-}
-
 namespace {
 
 [[noreturn]] void end_process(int code) {
     std::fflush(nullptr);
-    ::_exit(code);
+    std::_Exit(code);
 }
 
 } // namespace
 
-void request_end(const std::shared_ptr<AppCore>& core, int code, bool restart) {
-    if (core->ending)
-        return;
-    core->ending = true;
-    core->exit_code = code;
-    core->restarting = restart;
-    if (core->loop && g_main_loop_is_running(core->loop))
-        g_main_loop_quit(core->loop);
+AppCore::AppCore(std::unique_ptr<Backend> b)
+    : backend(std::move(b)), main_thread(std::this_thread::get_id()) {}
+
+WindowCore* AppCore::find_window(std::string_view label) {
+    auto it = windows.find(label);
+    return it == windows.end() ? nullptr : it->second.get();
 }
 
-namespace {
+void AppCore::request_end(int code, bool restart) {
+    if (ending)
+        return;
+    ending = true;
+    exit_code = code;
+    restarting = restart;
+    backend->quit_loop();
+}
 
-void start(const std::shared_ptr<AppCore>& core) {
-    App app(core);
-    for (const WindowConfig& config : core->context.config.app.windows) {
+void AppCore::start() {
+    App app(shared_from_this());
+    for (const WindowConfig& config : context.config.app.windows) {
         if (!config.create)
             continue;
-        auto made = create_window(core, config, {});
+        auto made = create_window(config, {});
         if (!made)
             lib::fatal("Failed to setup app: " + made.error().message);
     }
-    if (core->setup) {
-        auto hook = std::move(core->setup);
-        core->setup = nullptr;
+    if (setup) {
+        auto hook = std::move(setup);
+        setup = nullptr;
         if (auto s = hook(app); !s)
             lib::fatal("Failed to setup app: error encountered during setup hook: " +
                        s.error().message);
     }
-    if (core->on_run_event)
-        core->on_run_event(RunEvent{RunEvent::Kind::Ready, 0});
+    if (on_run_event)
+        on_run_event(RunEvent{RunEvent::Kind::Ready, 0});
 }
 
-} // namespace
-
-void finish(const std::shared_ptr<AppCore>& core, bool close_windows) {
-    App app(core);
-    if (core->on_run_event)
-        core->on_run_event(RunEvent{RunEvent::Kind::Exit, core->exit_code});
-    for (auto& plugin : core->plugins)
+void AppCore::finish(bool close_windows) {
+    App app(shared_from_this());
+    if (on_run_event)
+        on_run_event(RunEvent{RunEvent::Kind::Exit, exit_code});
+    for (auto& plugin : plugins)
         plugin->on_exit(app);
-    // Closing the web views lets WebKit write out what it keeps for them. Not from inside one
-    // of their own callbacks, where a restart may be asked for.
+    // Closing the web views lets the engine write out what it keeps for them. Not from inside
+    // one of their own callbacks, where a restart may be asked for.
     if (close_windows) {
-        std::vector<GtkWidget*> widgets;
-        for (auto& [label, window] : core->windows)
-            widgets.push_back(GTK_WIDGET(window->window));
-        for (GtkWidget* widget : widgets)
-            gtk_widget_destroy(widget);
+        std::vector<std::string> open;
+        for (auto& [label, window] : windows)
+            open.push_back(label);
+        for (const std::string& label : open)
+            if (WindowCore* window = find_window(label))
+                window->native->destroy();
     }
-    if (core->restarting) {
+    if (restarting) {
         auto program = platform::current_exe();
         if (program) {
-            std::vector<std::string> args;
-            if (!core->args.empty())
-                args.assign(core->args.begin() + 1, core->args.end());
-            (void)platform::start_detached(program->string(), args);
+            std::vector<std::string> restart_args;
+            if (!args.empty())
+                restart_args.assign(args.begin() + 1, args.end());
+            (void)platform::start_detached(program->string(), restart_args);
         }
         end_process(0);
     }
-    end_process(core->exit_code);
+    end_process(exit_code);
 }
 
 } // namespace detail
@@ -105,11 +98,10 @@ void App::run(std::function<void(const RunEvent&)> on_event) {
     if (!core->on_main_thread())
         lib::fatal("the event loop runs on the main thread");
     core->on_run_event = std::move(on_event);
-    core->loop = g_main_loop_new(nullptr, FALSE);
-    detail::post_to_main([core] { detail::start(core); });
+    core->post_to_main([core] { core->start(); });
     if (!core->ending)
-        g_main_loop_run(core->loop);
-    detail::finish(core, true);
+        core->backend->run_loop();
+    core->finish(true);
 }
 
 bool App::manage_erased(std::type_index type, std::shared_ptr<void> value) {
@@ -159,16 +151,16 @@ void App::emit(std::string event, const lib::Json& payload) {
     if (core_->on_main_thread())
         deliver();
     else
-        detail::post_to_main(std::move(deliver));
+        core_->post_to_main(std::move(deliver));
 }
 
 void App::run_on_main(std::function<void()> fn) {
-    detail::post_to_main(std::move(fn));
+    core_->post_to_main(std::move(fn));
 }
 
 void App::exit(int code) {
     auto core = core_;
-    detail::post_to_main([core, code] { detail::request_end(core, code, false); });
+    core->post_to_main([core, code] { core->request_end(code, false); });
 }
 
 void App::restart() {
@@ -177,9 +169,9 @@ void App::restart() {
         core->ending = true;
         core->restarting = true;
         core->exit_code = 0;
-        detail::finish(core, false);
+        core->finish(false);
     }
-    detail::post_to_main([core] { detail::request_end(core, 0, true); });
+    core->post_to_main([core] { core->request_end(0, true); });
     for (;;)
         std::this_thread::sleep_for(std::chrono::hours(24));
 }

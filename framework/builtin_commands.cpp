@@ -1,4 +1,4 @@
-#include "framework/gtk/app_core.hpp"
+#include "framework/app_core.hpp"
 #include "framework/version.hpp"
 #include "framework/window_rules.hpp"
 
@@ -6,24 +6,21 @@ namespace tela::detail {
 
 namespace {
 
-bool window_command(WindowImpl& window, const std::string& command, Invoke& call) {
+bool window_command(WindowCore& window, const std::string& command, Invoke& call) {
+    NativeWindow& native = *window.native;
     if (command == "start_dragging") {
-        const Press& p = window.press;
-        // Only while the button that began it is still down; a move without one never ends.
-        if (p.down)
-            gtk_window_begin_move_drag(window.window, p.button, p.root_x, p.root_y, p.time);
+        native.start_drag();
         call.responder.resolve(nullptr);
         return true;
     }
     if (command == "internal_toggle_maximize") {
-        switch (toggle_maximize(gtk_window_get_resizable(window.window) != 0,
-                                window.config.maximizable,
-                                gtk_window_is_maximized(window.window) != 0)) {
+        switch (toggle_maximize(native.is_resizable(), window.config.maximizable,
+                                native.is_maximized())) {
         case ToggleMaximize::Maximize:
-            gtk_window_maximize(window.window);
+            native.maximize();
             break;
         case ToggleMaximize::Restore:
-            gtk_window_unmaximize(window.window);
+            native.unmaximize();
             break;
         case ToggleMaximize::Nothing:
             break;
@@ -32,12 +29,11 @@ bool window_command(WindowImpl& window, const std::string& command, Invoke& call
         return true;
     }
     if (command == "title") {
-        const char* title = gtk_window_get_title(window.window);
-        call.responder.resolve(title ? title : "");
+        call.responder.resolve(native.title());
         return true;
     }
     if (command == "is_maximized") {
-        call.responder.resolve(gtk_window_is_maximized(window.window) != 0);
+        call.responder.resolve(native.is_maximized());
         return true;
     }
     return false;
@@ -59,12 +55,12 @@ bool app_command(AppCore& core, const std::string& command, Invoke& call) {
 
 } // namespace
 
-bool builtin_command(const std::shared_ptr<AppCore>& core, WindowImpl& window,
-                     const std::string& plugin, const std::string& command, Invoke& call) {
+bool builtin_command(AppCore& core, WindowCore& window, const std::string& plugin,
+                     const std::string& command, Invoke& call) {
     if (plugin == "window")
         return window_command(window, command, call);
     if (plugin == "app")
-        return app_command(*core, command, call);
+        return app_command(core, command, call);
     return false;
 }
 

@@ -5,7 +5,7 @@
 #include <optional>
 #include <thread>
 
-#include "framework/tests/gui/probe.hpp"
+#include "framework/gtk/tests/gui/probe.hpp"
 #include "framework/window_builder.hpp"
 #include "lib/fatal.hpp"
 

@@ -5,7 +5,7 @@
 #include <gtk/gtk.h>
 #include <sstream>
 
-#include "framework/tests/gui/probe.hpp"
+#include "framework/gtk/tests/gui/probe.hpp"
 #include "framework/window_builder.hpp"
 
 namespace {

@@ -3,7 +3,7 @@
 #include <gtk/gtk.h>
 #include <thread>
 
-#include "framework/tests/gui/probe.hpp"
+#include "framework/gtk/tests/gui/probe.hpp"
 #include "platform/env.hpp"
 
 namespace {

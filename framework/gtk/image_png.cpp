@@ -1,47 +1,34 @@
 #include <cstring>
-#include <memory>
-#include <string>
 
 #include <gdk-pixbuf/gdk-pixbuf.h>
 
+#include "framework/gtk/glib.hpp"
 #include "framework/image.hpp"
 
 namespace tela {
-namespace {
 
-struct GObjectUnref {
-    void operator()(void* p) const { g_object_unref(p); }
-};
-template <class T> using GPtr = std::unique_ptr<T, GObjectUnref>;
-
-lib::Error take_error(GError* e, const char* fallback) {
-    std::string message = e ? e->message : fallback;
-    if (e)
-        g_error_free(e);
-    return lib::error("PNG: " + message);
-}
-
-} // namespace
+using gtk::glib_error;
+using gtk::Owned;
 
 lib::Result<Image> decode_png(std::string_view png) {
-    GError* e = nullptr;
-    GPtr<GdkPixbufLoader> loader{gdk_pixbuf_loader_new_with_type("png", &e)};
+    Owned<GError> error;
+    Owned<GdkPixbufLoader> loader(gdk_pixbuf_loader_new_with_type("png", error.out()));
     if (!loader)
-        return take_error(e, "no PNG loader");
+        return glib_error("PNG", error, "no PNG loader");
     bool written = gdk_pixbuf_loader_write(
-        loader.get(), reinterpret_cast<const guchar*>(png.data()), png.size(), &e);
+        loader.get(), reinterpret_cast<const guchar*>(png.data()), png.size(), error.out());
     // Closing also reports a truncated file.
-    GError* close_error = nullptr;
-    bool closed = gdk_pixbuf_loader_close(loader.get(), written ? &close_error : nullptr);
+    Owned<GError> close_error;
+    bool closed = gdk_pixbuf_loader_close(loader.get(), written ? close_error.out() : nullptr);
     if (!written)
-        return take_error(e, "unreadable data");
+        return glib_error("PNG", error, "unreadable data");
     if (!closed)
-        return take_error(close_error, "incomplete data");
+        return glib_error("PNG", close_error, "incomplete data");
 
     GdkPixbuf* loaded = gdk_pixbuf_loader_get_pixbuf(loader.get()); // owned by the loader
     if (!loaded)
         return lib::error("PNG: no image");
-    GPtr<GdkPixbuf> pixbuf{gdk_pixbuf_add_alpha(loaded, FALSE, 0, 0, 0)};
+    Owned<GdkPixbuf> pixbuf(gdk_pixbuf_add_alpha(loaded, FALSE, 0, 0, 0));
     if (!pixbuf || gdk_pixbuf_get_bits_per_sample(pixbuf.get()) != 8 ||
         gdk_pixbuf_get_n_channels(pixbuf.get()) != 4)
         return lib::error("PNG: unsupported pixel format");

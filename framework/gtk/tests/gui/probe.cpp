@@ -1,4 +1,4 @@
-#include "framework/tests/gui/probe.hpp"
+#include "framework/gtk/tests/gui/probe.hpp"
 
 #include <X11/extensions/XTest.h>
 #include <cstdio>

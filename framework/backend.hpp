@@ -1,0 +1,83 @@
+#pragma once
+// What the framework asks of a toolkit: a main loop, and windows that each show one web view.
+// A backend implements these hooks and decides nothing; the rules stay in the core (app_core.hpp),
+// which calls the hooks on the main thread unless a hook says otherwise.
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "framework/window.hpp"
+#include "lib/result.hpp"
+
+namespace tela::detail {
+
+struct AppCore;
+struct WindowCore;
+
+// One window with its web view. Destroying the object lets go of both.
+class NativeWindow {
+public:
+    virtual ~NativeWindow() = default;
+
+    virtual void show() = 0;
+    virtual void unminimize() = 0;
+    virtual void focus() = 0;
+    virtual void minimize() = 0;
+    virtual void maximize() = 0;
+    virtual void unmaximize() = 0;
+    // Both may end the window, and with it this object, before they return.
+    virtual void close() = 0;   // as the user closing it
+    virtual void destroy() = 0; // at once, asking no one
+    // Moves the window with the pointer while the button that last pressed on the page is down;
+    // nothing once it is up.
+    virtual void start_drag() = 0;
+
+    virtual void navigate(const std::string& url) = 0;
+    virtual void reload() = 0;
+    virtual void eval(const std::string& script) = 0;
+    // Shows a message with one button in place of the web view, which keeps its page meanwhile.
+    // Pressing the button hides the message, then runs `on_press`.
+    virtual void show_notice(const std::string& text, const std::string& button,
+                             std::function<void()> on_press) = 0;
+    virtual void hide_notice() = 0; // nothing when none is shown
+
+    virtual std::string title() const = 0;
+    virtual bool is_maximized() const = 0;
+    virtual bool is_visible() const = 0;
+    virtual bool is_decorated() const = 0;
+    virtual bool is_resizable() const = 0;
+    virtual Size inner_size() const = 0;         // the web view's, logical pixels
+    virtual Position outer_position() const = 0; // top-left corner on the screen
+    virtual std::string user_agent() const = 0;
+    virtual std::string url() const = 0; // the web view's current URL
+};
+
+class Backend {
+public:
+    virtual ~Backend() = default;
+
+    // Any thread: runs `fn` on the main thread, after what is already queued.
+    virtual void post_to_main(std::function<void()> fn) = 0;
+    // Runs the main loop until quit_loop; quit_loop while the loop does not run does nothing.
+    virtual void run_loop() = 0;
+    virtual void quit_loop() = 0;
+
+    // Makes the window and web view of `window` as its configuration says, hidden and with no
+    // page yet, its documents getting app.document_scripts(). What happens to them goes to `app`
+    // and `window`: page calls, navigations, the window's end (WindowCore, AppCore).
+    virtual lib::Result<std::unique_ptr<NativeWindow>>
+    create_window(const std::shared_ptr<AppCore>& app, WindowCore& window) = 0;
+};
+
+struct BackendSettings {
+    std::string identifier;              // the class of the windows, when not empty
+    std::optional<std::string> extra_ca; // a PEM authority the web views trust besides the system's
+};
+
+// Defined by the backend the build chooses; on the main thread, before anything else of the
+// toolkit. The error is the framework's description.
+lib::Result<std::unique_ptr<Backend>> make_backend(const BackendSettings& settings);
+
+} // namespace tela::detail

@@ -1,0 +1,88 @@
+#pragma once
+// The GTK and WebKitGTK backend's parts, shared by its files.
+
+#include <functional>
+#include <memory>
+#include <string>
+
+#include <webkit2/webkit2.h>
+
+#include "framework/app_core.hpp"
+#include "framework/backend.hpp"
+#include "framework/gtk/glib.hpp"
+
+namespace tela::gtk {
+
+template <> struct Release<WebKitUserScript> {
+    void operator()(WebKitUserScript* script) const { webkit_user_script_unref(script); }
+};
+template <> struct Release<WebKitScriptMessageReply> {
+    void operator()(WebKitScriptMessageReply* reply) const {
+        webkit_script_message_reply_unref(reply);
+    }
+};
+
+// The last primary-button press on a web view, for starting a window move.
+struct Press {
+    bool down = false;
+    int button = 0;
+    int root_x = 0, root_y = 0;
+    guint32 time = 0;
+};
+
+// A toplevel GtkWindow holding one WebKitWebView (or, while a notice is shown, the notice).
+class WebWindow final : public detail::NativeWindow {
+public:
+    explicit WebWindow(detail::WindowCore& owner) : owner(owner) {}
+    ~WebWindow() override;
+
+    void show() override;
+    void unminimize() override;
+    void focus() override;
+    void minimize() override;
+    void maximize() override;
+    void unmaximize() override;
+    void close() override;
+    void destroy() override;
+    void start_drag() override;
+    void navigate(const std::string& url) override;
+    void reload() override;
+    void eval(const std::string& script) override;
+    void show_notice(const std::string& text, const std::string& button,
+                     std::function<void()> on_press) override;
+    void hide_notice() override;
+
+    std::string title() const override;
+    bool is_maximized() const override;
+    bool is_visible() const override;
+    bool is_decorated() const override;
+    bool is_resizable() const override;
+    Size inner_size() const override;
+    Position outer_position() const override;
+    std::string user_agent() const override;
+    std::string url() const override;
+
+    detail::WindowCore& owner;
+    GtkWindow* window = nullptr; // GTK's own: it lives until destroyed
+    WebKitWebView* view = nullptr;
+    GtkWidget* notice = nullptr;    // shown in place of the web view
+    Owned<WebKitWebView> kept_view; // our reference to it meanwhile
+    Press press;
+};
+
+// Any thread: runs `fn` on the main loop's thread, after what is already queued.
+void post_to_main(std::function<void()> fn);
+
+// The web context the web views share: their data folder and the framework's own scheme.
+Owned<WebKitWebContext> make_web_context(detail::AppCore& app);
+
+// Makes the window's web view with its scripts and signals; a server whose certificate chains to
+// `extra_ca` (when there is one) is accepted.
+WebKitWebView* make_web_view(const std::shared_ptr<detail::AppCore>& app, WebWindow& window,
+                             WebKitWebContext* context, GTlsCertificate* extra_ca);
+
+// Hands a page message to the core; false for one that is no page call.
+bool page_message(const std::shared_ptr<detail::AppCore>& app, detail::WindowCore& window,
+                  JSCValue* message, WebKitScriptMessageReply* reply);
+
+} // namespace tela::gtk
