@@ -4,8 +4,8 @@
 #include <gtest/gtest.h>
 
 #include "framework/catalogue.hpp"
-#include "framework/tests/full_catalogue.hpp"
 #include "framework/grant_resolution.hpp"
+#include "framework/tests/full_catalogue.hpp"
 
 namespace {
 
