@@ -14,6 +14,11 @@ namespace {
 
 std::atomic<FatalHook> current_hook{&default_fatal_report};
 
+// Thrown to unwind a lib thread after its hook ran; caught only by run_contained.
+struct FatalUnwind {
+    FatalInfo info;
+};
+
 struct ThreadRole {
     bool unwind_target = false;
     std::string name;
@@ -61,7 +66,7 @@ void call_hook(const FatalInfo& info) {
         call_hook(info);
     // Throwing while already unwinding would call std::terminate.
     if (role.unwind_target && std::uncaught_exceptions() == 0)
-        throw detail::FatalUnwind{std::move(info)};
+        throw FatalUnwind{std::move(info)};
     std::fflush(nullptr);
     std::_Exit(101);
 }
@@ -80,7 +85,7 @@ std::optional<FatalInfo> run_contained(const std::function<void()>& work) {
     try {
         work();
         return std::nullopt;
-    } catch (const detail::FatalUnwind& unwind) {
+    } catch (const FatalUnwind& unwind) {
         return unwind.info;
     }
 }

@@ -95,11 +95,7 @@ bool on_main_thread();
 std::optional<FatalInfo> run_contained(const std::function<void()>& work);
 
 namespace detail {
-// Thrown to unwind a lib thread after its hook ran; never caught outside lib.
-struct FatalUnwind {
-    FatalInfo info;
-};
-// Marks the current thread as one whose entry catches FatalUnwind.
+// Marks the current thread as one whose entry contains its fatal errors (with run_contained).
 void set_unwind_target(bool on, std::string thread_name);
 } // namespace detail
 

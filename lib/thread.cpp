@@ -21,13 +21,8 @@ namespace {
 // True when the body returned, false when it ended in a fatal error. The body (and what it
 // captured) is released on the thread that ran it.
 bool run_body(std::function<void()>&& body) {
-    try {
-        auto own = std::move(body);
-        own();
-        return true;
-    } catch (const detail::FatalUnwind&) {
-        return false;
-    }
+    const auto own = std::move(body);
+    return !run_contained(own);
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 #include "lib/url_idna.hpp"
 
 #include <algorithm>
+#include <forward_list>
 #include <optional>
 #include <vector>
 
@@ -178,39 +179,33 @@ Result<std::string> idna_to_ascii(std::string_view domain) {
         return mapped.error();
     const std::u32string normal = unicode::nfc(std::move(*mapped));
 
-    // The labels, Punycode ones decoded, joined by '.' again (no label may hold one).
-    std::u32string labels;
-    labels.reserve(normal.size());
-    const std::vector<std::u32string_view> written = split_labels(normal);
-    for (std::size_t i = 0; i < written.size(); ++i) {
-        std::u32string_view label = written[i];
-        std::optional<std::u32string> decoded;
-        if (starts_with_xn(label)) {
+    // The labels, Punycode ones decoded (into strings that never move).
+    std::vector<std::u32string_view> labels = split_labels(normal);
+    std::forward_list<std::u32string> decoded;
+    for (std::u32string_view& label : labels) {
+        const bool punycode = starts_with_xn(label);
+        if (punycode) {
             if (!is_ascii(label))
                 return error("invalid Punycode");
-            decoded = punycode::decode(std::string(label.begin() + 4, label.end()));
-            if (!decoded || decoded->empty() || is_ascii(*decoded))
+            auto text = punycode::decode(std::string(label.begin() + 4, label.end()));
+            if (!text || text->empty() || is_ascii(*text))
                 return error("invalid Punycode");
-            label = *decoded;
+            label = decoded.emplace_front(std::move(*text));
         }
-        if (auto valid = validate_label(label, decoded.has_value()); !valid)
+        if (auto valid = validate_label(label, punycode); !valid)
             return valid.error();
-        if (i > 0)
-            labels += U'.';
-        labels += label;
     }
 
-    const std::vector<std::u32string_view> parts = split_labels(labels);
-    if (has_rtl_text(labels)) {
-        for (std::u32string_view label : parts)
+    if (std::any_of(labels.begin(), labels.end(), has_rtl_text)) {
+        for (std::u32string_view label : labels)
             if (!label.empty() && !bidi_label_allowed(label))
                 return error("bidirectional text rule");
     }
 
     std::string out;
-    out.reserve(labels.size() + 8);
-    for (std::size_t i = 0; i < parts.size(); ++i) {
-        const std::u32string_view label = parts[i];
+    out.reserve(normal.size() + 8);
+    for (std::size_t i = 0; i < labels.size(); ++i) {
+        const std::u32string_view label = labels[i];
         if (i > 0)
             out += '.';
         if (is_ascii(label)) {
