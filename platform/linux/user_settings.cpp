@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include "platform/env.hpp"
+#include "platform/files.hpp"
 
 namespace platform {
 
@@ -103,29 +104,10 @@ std::optional<SettingValues> read_settings(std::string_view group) {
     auto file = group_file(group);
     if (!file)
         return std::nullopt;
-    // Only a regular file is read, never a FIFO or device that could block or run on.
-    int fd = ::open(file->c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0)
+    auto bytes = read_regular_file(*file, largest_group);
+    if (!bytes)
         return std::nullopt;
-    struct stat st {};
-    std::optional<SettingValues> values;
-    if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) &&
-        static_cast<std::size_t>(st.st_size) <= largest_group) {
-        std::string bytes(static_cast<std::size_t>(st.st_size), '\0');
-        std::size_t got = 0;
-        while (got < bytes.size()) {
-            ssize_t n = ::read(fd, bytes.data() + got, bytes.size() - got);
-            if (n < 0 && errno == EINTR)
-                continue;
-            if (n <= 0)
-                break;
-            got += static_cast<std::size_t>(n);
-        }
-        bytes.resize(got);
-        values = parse(bytes);
-    }
-    ::close(fd);
-    return values;
+    return parse(*bytes);
 }
 
 lib::Status write_settings(std::string_view group, const SettingValues& values) {

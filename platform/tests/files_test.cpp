@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 
 #include "platform/files.hpp"
+#include "platform/tests/scratch_folder.hpp"
 
 namespace platform {
 namespace {
@@ -27,6 +28,20 @@ TEST(Files, AppendNeverCreatesTheFolder) {
     EXPECT_FALSE(delete_file(raiz / "carpeta"));
     EXPECT_TRUE(path_exists(raiz / "carpeta"));
     fs::remove_all(raiz);
+}
+
+TEST(Files, RegularFileReadWholeWithinItsLimit) {
+    test_support::ScratchFolder folder("files-prueba");
+    const fs::path file = folder.write("texto", "cinco");
+    fs::create_symlink(file, folder.root / "enlace");
+    ::mkfifo((folder.root / "fifo").c_str(), 0600);
+    EXPECT_EQ(read_regular_file(file, 5), "cinco");
+    EXPECT_EQ(read_regular_file(folder.root / "enlace", 5), "cinco");
+    EXPECT_EQ(read_regular_file(folder.write("vacio", ""), 0), "");
+    EXPECT_FALSE(read_regular_file(file, 4));
+    EXPECT_FALSE(read_regular_file(folder.root / "fifo", 100)) << "and it does not block";
+    EXPECT_FALSE(read_regular_file(folder.root, 100));
+    EXPECT_FALSE(read_regular_file(folder.root / "falta", 100));
 }
 
 TEST(Files, NewFileNeverWritesThroughWhatWasPlantedThere) {
