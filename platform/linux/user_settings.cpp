@@ -1,9 +1,7 @@
 #include "platform/user_settings.hpp"
 
 #include <cerrno>
-#include <fcntl.h>
 #include <filesystem>
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include "platform/env.hpp"
@@ -118,36 +116,8 @@ lib::Status write_settings(std::string_view group, const SettingValues& values) 
     fs::create_directories(file->parent_path(), ec);
     if (ec)
         return lib::error(ec.message() + " (os error " + std::to_string(ec.value()) + ")");
-    // Written beside the group, then renamed over it: a reader never sees half a group.
-    fs::path temporary = *file;
-    temporary += ".tmp-" + std::to_string(::getpid());
-    ::unlink(temporary.c_str());
-    int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
-    if (fd < 0)
-        return lib::error(lib::os_error_text(errno));
-    std::string bytes = serialize(values);
-    std::string_view left = bytes;
-    int err = 0;
-    while (!left.empty()) {
-        ssize_t n = ::write(fd, left.data(), left.size());
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0) {
-            err = n < 0 ? errno : EIO;
-            break;
-        }
-        left.remove_prefix(static_cast<std::size_t>(n));
-    }
-    if (err == 0 && ::fsync(fd) != 0)
-        err = errno;
-    ::close(fd);
-    if (err == 0 && ::rename(temporary.c_str(), file->c_str()) != 0)
-        err = errno;
-    if (err != 0) {
-        ::unlink(temporary.c_str());
-        return lib::error(lib::os_error_text(err));
-    }
-    return {};
+    // Replaced at once: a reader never sees half a group.
+    return replace_file(*file, serialize(values), 0600);
 }
 
 lib::Status remove_settings(std::string_view group) {
