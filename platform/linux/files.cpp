@@ -10,6 +10,8 @@
 #include <iterator>
 #include <system_error>
 
+#include "platform/linux/fd.hpp"
+
 namespace platform {
 
 std::optional<std::string> read_file(const std::filesystem::path& path) {
@@ -24,28 +26,15 @@ std::optional<std::string> read_file(const std::filesystem::path& path) {
 
 std::optional<std::string> read_regular_file(const std::filesystem::path& path,
                                              std::size_t max_size) {
-    int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0)
-        return std::nullopt;
+    detail::Fd fd(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
     struct stat st {};
-    std::optional<std::string> text;
-    if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) &&
-        static_cast<std::size_t>(st.st_size) <= max_size) {
-        std::string bytes(static_cast<std::size_t>(st.st_size), '\0');
-        std::size_t got = 0;
-        while (got < bytes.size()) {
-            ssize_t n = ::read(fd, bytes.data() + got, bytes.size() - got);
-            if (n < 0 && errno == EINTR)
-                continue;
-            if (n <= 0)
-                break;
-            got += static_cast<std::size_t>(n);
-        }
-        if (got == bytes.size())
-            text = std::move(bytes);
-    }
-    ::close(fd);
-    return text;
+    if (fd.get() < 0 || ::fstat(fd.get(), &st) != 0 || !S_ISREG(st.st_mode) ||
+        static_cast<std::size_t>(st.st_size) > max_size)
+        return std::nullopt;
+    auto bytes = detail::read_exactly(fd.get(), static_cast<std::size_t>(st.st_size));
+    if (!bytes)
+        return std::nullopt;
+    return std::move(*bytes);
 }
 
 bool path_exists(const std::filesystem::path& path) {
