@@ -13,6 +13,11 @@ namespace platform {
 // The whole file; none when it cannot be opened or read.
 std::optional<std::string> read_file(const std::filesystem::path& path);
 
+// The whole of a regular file of at most `max_size` bytes; none for anything else (a FIFO or a
+// device is neither read nor waited on), or when it cannot be read to its end.
+std::optional<std::string> read_regular_file(const std::filesystem::path& path,
+                                             std::size_t max_size);
+
 // True when the metadata of the path can be read, links followed (a folder counts).
 bool path_exists(const std::filesystem::path& path);
 

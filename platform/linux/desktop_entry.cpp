@@ -6,8 +6,6 @@ namespace platform::desktop {
 
 namespace fs = std::filesystem;
 
-namespace {
-
 std::vector<std::string_view> lines_of(std::string_view text) {
     std::vector<std::string_view> lines;
     while (!text.empty()) {
@@ -17,6 +15,8 @@ std::vector<std::string_view> lines_of(std::string_view text) {
     }
     return lines;
 }
+
+namespace {
 
 // The key of a "key=value" line, trimmed; empty for any other line.
 std::string_view key_of(std::string_view line) {
@@ -139,7 +139,9 @@ std::optional<std::string> entry_value(std::string_view text, std::string_view k
     return std::nullopt;
 }
 
-std::string with_entry_value(std::string_view text, std::string_view key, std::string_view value) {
+std::string with_group_value(std::string_view text, std::string_view group, std::string_view key,
+                             std::string_view value, NewGroup where) {
+    const std::string header = "[" + std::string(group) + "]";
     const std::string line = std::string(key) + "=" + std::string(value);
     std::vector<std::string> out;
     bool in_group = false, written = false;
@@ -156,7 +158,7 @@ std::string with_entry_value(std::string_view text, std::string_view key, std::s
         if (t.starts_with('[')) {
             if (in_group && !written)
                 add();
-            in_group = t == "[Desktop Entry]";
+            in_group = t == header;
         } else if (in_group && key_of(t) == key) {
             if (!written)
                 out.push_back(line);
@@ -167,13 +169,22 @@ std::string with_entry_value(std::string_view text, std::string_view key, std::s
     }
     if (in_group && !written)
         add();
-    if (!written) {
-        out.insert(out.begin(), {"[Desktop Entry]", line});
+    // Still unwritten only when the group is missing.
+    if (!written && where == NewGroup::first) {
+        out.insert(out.begin(), {header, line});
+    } else if (!written) {
+        if (!out.empty() && !trim(out.back()).empty())
+            out.emplace_back();
+        out.insert(out.end(), {header, line});
     }
     std::string result;
     for (const std::string& l : out)
         result += l + "\n";
     return result;
+}
+
+std::string with_entry_value(std::string_view text, std::string_view key, std::string_view value) {
+    return with_group_value(text, "Desktop Entry", key, value, NewGroup::first);
 }
 
 fs::path desktop_folder_from(std::string_view user_dirs, const fs::path& home) {

@@ -29,8 +29,20 @@ std::optional<std::vector<std::string>> exec_words(std::string_view value);
 // The value of `key` in the [Desktop Entry] group, as written in the file; none when absent.
 std::optional<std::string> entry_value(std::string_view text, std::string_view key);
 
-// `text` with the line of `key` in [Desktop Entry] set to `value` (already escaped); every other
-// line kept. A missing key is added at the end of the group.
+// The text's lines, without their line feeds; a last line feed ends the last line.
+std::vector<std::string_view> lines_of(std::string_view text);
+
+// Where a group missing from the text is added.
+enum class NewGroup { first, last };
+
+// `text` with the line of `key` in [<group>] set to `value` (already escaped); later lines of the
+// same key in that group are dropped, every other line kept. A missing key is added after the
+// group's last key, before the blank lines that end it; a missing group is added with it, first
+// in the text or last (after a blank line).
+std::string with_group_value(std::string_view text, std::string_view group, std::string_view key,
+                             std::string_view value, NewGroup where);
+
+// with_group_value on the [Desktop Entry] group, which goes first when missing.
 std::string with_entry_value(std::string_view text, std::string_view key, std::string_view value);
 
 // The desktop folder named in the text of user-dirs.dirs ("$HOME/..." or an absolute path);

@@ -1,8 +1,12 @@
 #pragma once
-// A file descriptor owned by one object, closed when it goes.
+// A file descriptor owned by one object, closed when it goes; reading a known length from one.
 
+#include <cerrno>
+#include <string>
 #include <unistd.h>
 #include <utility>
+
+#include "lib/result.hpp"
 
 namespace platform::detail {
 
@@ -26,5 +30,21 @@ public:
 private:
     int fd_;
 };
+
+// `size` bytes read from the descriptor's position. The error is the system's text, EIO's for an
+// end that comes before them.
+inline lib::Result<std::string> read_exactly(int fd, std::size_t size) {
+    std::string bytes(size, '\0');
+    std::size_t got = 0;
+    while (got < size) {
+        ssize_t n = ::read(fd, bytes.data() + got, size - got);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            return lib::error(lib::os_error_text(n < 0 ? errno : EIO));
+        got += static_cast<std::size_t>(n);
+    }
+    return bytes;
+}
 
 } // namespace platform::detail

@@ -10,6 +10,8 @@
 #include <iterator>
 #include <system_error>
 
+#include "platform/linux/fd.hpp"
+
 namespace platform {
 
 std::optional<std::string> read_file(const std::filesystem::path& path) {
@@ -20,6 +22,19 @@ std::optional<std::string> read_file(const std::filesystem::path& path) {
     if (in.bad())
         return std::nullopt;
     return bytes;
+}
+
+std::optional<std::string> read_regular_file(const std::filesystem::path& path,
+                                             std::size_t max_size) {
+    detail::Fd fd(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
+    struct stat st {};
+    if (fd.get() < 0 || ::fstat(fd.get(), &st) != 0 || !S_ISREG(st.st_mode) ||
+        static_cast<std::size_t>(st.st_size) > max_size)
+        return std::nullopt;
+    auto bytes = detail::read_exactly(fd.get(), static_cast<std::size_t>(st.st_size));
+    if (!bytes)
+        return std::nullopt;
+    return std::move(*bytes);
 }
 
 bool path_exists(const std::filesystem::path& path) {

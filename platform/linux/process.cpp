@@ -12,7 +12,7 @@
 #include <unistd.h>
 
 #include "lib/thread.hpp"
-#include "platform/linux/argv.hpp"
+#include "platform/linux/spawn.hpp"
 
 extern char** environ;
 
@@ -23,10 +23,11 @@ namespace {
 using detail::argv_of;
 
 lib::Result<pid_t> spawn(const std::string& program, const std::vector<std::string>& args,
-                         const posix_spawnattr_t* attr = nullptr) {
+                         const posix_spawnattr_t* attr = nullptr,
+                         const posix_spawn_file_actions_t* actions = nullptr) {
     auto argv = argv_of(program, args);
     pid_t pid;
-    int rc = posix_spawnp(&pid, program.c_str(), nullptr, attr, argv.data(), environ);
+    int rc = posix_spawnp(&pid, program.c_str(), actions, attr, argv.data(), environ);
     if (rc != 0)
         return lib::error("cannot start " + program + ": " + lib::os_error_text(rc));
     return pid;
@@ -158,17 +159,23 @@ lib::Status start_reaped(const std::string& program, const std::vector<std::stri
     return {};
 }
 
-lib::Status start_detached(const std::string& program, const std::vector<std::string>& args) {
+lib::Status detail::start_in_new_session(const std::string& program,
+                                         const std::vector<std::string>& args,
+                                         const posix_spawn_file_actions_t* actions) {
     posix_spawnattr_t attr;
     posix_spawnattr_init(&attr);
     posix_spawnattr_setflags(&attr, POSIX_SPAWN_SETSID);
-    auto pid = spawn(program, args, &attr);
+    auto pid = spawn(program, args, &attr, actions);
     posix_spawnattr_destroy(&attr);
     if (!pid)
         return pid.error();
     // Nobody waits for it; a reaper thread would outlive the shell anyway, so let init adopt it
     // once this process ends.
     return {};
+}
+
+lib::Status start_detached(const std::string& program, const std::vector<std::string>& args) {
+    return detail::start_in_new_session(program, args, nullptr);
 }
 
 lib::Result<std::filesystem::path> current_exe() {

@@ -5,27 +5,17 @@
 
 #include <cerrno>
 #include <csignal>
-#include <dirent.h>
-#include <poll.h>
 #include <string>
 #include <sys/stat.h>
-#include <sys/syscall.h>
-#include <unistd.h>
 #include <vector>
+
+#include "platform/linux/process_handles.hpp"
 
 namespace platform {
 
 namespace fs = std::filesystem;
 
 namespace {
-
-int open_pidfd(pid_t pid) {
-    return static_cast<int>(::syscall(SYS_pidfd_open, pid, 0));
-}
-
-int send_signal(int pidfd, int signal) {
-    return static_cast<int>(::syscall(SYS_pidfd_send_signal, pidfd, signal, nullptr, 0));
-}
 
 struct Target {
     std::string path;
@@ -49,60 +39,22 @@ Target target_of(const fs::path& program) {
 }
 
 bool runs(pid_t pid, const Target& t) {
-    const std::string exe = "/proc/" + std::to_string(pid) + "/exe";
-    char buf[4096];
-    ssize_t n = ::readlink(exe.c_str(), buf, sizeof buf);
-    if (n <= 0 || n == sizeof buf)
+    auto link = detail::program_of(pid);
+    if (!link)
         return false;
-    std::string_view link(buf, static_cast<std::size_t>(n));
-    if (link == t.path || link == t.path + " (deleted)")
+    if (*link == t.path || *link == t.path + " (deleted)")
         return true;
+    const std::string exe = "/proc/" + std::to_string(pid) + "/exe";
     struct stat st {};
     return t.has_id && ::stat(exe.c_str(), &st) == 0 && st.st_dev == t.dev && st.st_ino == t.ino;
 }
 
 std::vector<pid_t> processes_of(const Target& t) {
     std::vector<pid_t> found;
-    DIR* proc = ::opendir("/proc");
-    if (proc == nullptr)
-        return found;
-    const pid_t self = ::getpid();
-    while (dirent* e = ::readdir(proc)) {
-        char* end = nullptr;
-        long pid = std::strtol(e->d_name, &end, 10);
-        if (pid <= 0 || *end != '\0' || pid == self)
-            continue;
-        if (runs(static_cast<pid_t>(pid), t))
-            found.push_back(static_cast<pid_t>(pid));
-    }
-    ::closedir(proc);
+    for (pid_t pid : detail::other_processes())
+        if (runs(pid, t))
+            found.push_back(pid);
     return found;
-}
-
-// Waits until every pidfd reports its process gone, or the deadline passes. The ones still
-// running stay in `fds`.
-void wait_gone(std::vector<int>& fds, std::chrono::steady_clock::time_point deadline) {
-    while (!fds.empty()) {
-        // Rounded up, so that the wait never ends before the deadline.
-        auto left = std::chrono::ceil<std::chrono::milliseconds>(deadline -
-                                                                 std::chrono::steady_clock::now());
-        if (left.count() <= 0)
-            return;
-        std::vector<pollfd> p;
-        for (int fd : fds)
-            p.push_back({fd, POLLIN, 0});
-        int n = ::poll(p.data(), p.size(), static_cast<int>(left.count()));
-        if (n < 0 && errno != EINTR)
-            return;
-        std::vector<int> running;
-        for (const pollfd& q : p) {
-            if (q.revents != 0)
-                ::close(q.fd);
-            else
-                running.push_back(q.fd);
-        }
-        fds = std::move(running);
-    }
 }
 
 } // namespace
@@ -122,14 +74,14 @@ lib::Status close_program(const fs::path& program, std::chrono::milliseconds gra
     std::vector<int> fds;
     lib::Status status;
     for (pid_t pid : processes_of(t)) {
-        int fd = open_pidfd(pid);
+        int fd = detail::open_process(pid);
         // Checked again once the process is pinned: the number may have been reused meanwhile.
         if (fd < 0 || !runs(pid, t)) {
             if (fd >= 0)
                 ::close(fd);
             continue;
         }
-        if (send_signal(fd, SIGTERM) != 0 && errno != ESRCH) {
+        if (detail::signal_process(fd, SIGTERM) != 0 && errno != ESRCH) {
             status = lib::error(lib::os_error_text(errno));
             ::close(fd);
             continue;
@@ -141,11 +93,11 @@ lib::Status close_program(const fs::path& program, std::chrono::milliseconds gra
             ::close(fd);
         return status;
     }
-    wait_gone(fds, std::chrono::steady_clock::now() + grace);
+    detail::wait_gone(fds, std::chrono::steady_clock::now() + grace);
     for (int fd : fds)
-        (void)send_signal(fd, SIGKILL);
+        (void)detail::signal_process(fd, SIGKILL);
     // A killed process is gone at once unless the kernel holds it in an uninterruptible wait.
-    wait_gone(fds, std::chrono::steady_clock::now() + std::chrono::seconds(30));
+    detail::wait_gone(fds, std::chrono::steady_clock::now() + std::chrono::seconds(30));
     if (!fds.empty()) {
         for (int fd : fds)
             ::close(fd);

@@ -6,7 +6,7 @@
 #include <sys/wait.h>
 #include <thread>
 
-#include "platform/linux/argv.hpp"
+#include "platform/linux/spawn.hpp"
 
 extern char** environ;
 

@@ -9,10 +9,8 @@
 #include <unistd.h>
 #include <utility>
 
-#include "platform/linux/argv.hpp"
 #include "platform/linux/fd.hpp"
-
-extern char** environ;
+#include "platform/linux/spawn.hpp"
 
 namespace platform {
 
@@ -113,20 +111,12 @@ std::string_view SealedCopy::stdin_program() {
 
 lib::Status SealedCopy::start_detached(const std::string& program,
                                        const std::vector<std::string>& args) const {
-    auto argv = detail::argv_of(program, args);
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_adddup2(&actions, sealed_->file.get(), STDIN_FILENO);
-    posix_spawnattr_t attr;
-    posix_spawnattr_init(&attr);
-    posix_spawnattr_setflags(&attr, POSIX_SPAWN_SETSID);
-    pid_t pid;
-    int rc = posix_spawnp(&pid, program.c_str(), &actions, &attr, argv.data(), environ);
-    posix_spawnattr_destroy(&attr);
+    lib::Status status = detail::start_in_new_session(program, args, &actions);
     posix_spawn_file_actions_destroy(&actions);
-    if (rc != 0)
-        return lib::error("cannot start " + program + ": " + lib::os_error_text(rc));
-    return {};
+    return status;
 }
 
 } // namespace platform

@@ -2,10 +2,7 @@
 // folder) and in the desktop folder that user-dirs.dirs names. Icons go to the hicolor theme.
 #include "platform/shortcuts.hpp"
 
-#include <cerrno>
-#include <fcntl.h>
 #include <sys/stat.h>
-#include <unistd.h>
 
 #include "platform/env.hpp"
 #include "platform/files.hpp"
@@ -19,22 +16,8 @@ namespace {
 
 constexpr std::size_t largest_entry = 64 * 1024;
 
-// Only a small regular file is read: never a FIFO or a device that could block.
 std::optional<std::string> read_entry(const fs::path& file) {
-    int fd = ::open(file.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0)
-        return std::nullopt;
-    struct stat st {};
-    std::optional<std::string> text;
-    if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) &&
-        static_cast<std::size_t>(st.st_size) <= largest_entry) {
-        std::string bytes(static_cast<std::size_t>(st.st_size), '\0');
-        ssize_t n = ::read(fd, bytes.data(), bytes.size());
-        if (n == static_cast<ssize_t>(bytes.size()))
-            text = std::move(bytes);
-    }
-    ::close(fd);
-    return text;
+    return read_regular_file(file, largest_entry);
 }
 
 std::string exec_value(const fs::path& target) {

@@ -1,12 +1,11 @@
 #include "platform/user_settings.hpp"
 
 #include <cerrno>
-#include <fcntl.h>
 #include <filesystem>
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include "platform/env.hpp"
+#include "platform/files.hpp"
 
 namespace platform {
 
@@ -103,29 +102,10 @@ std::optional<SettingValues> read_settings(std::string_view group) {
     auto file = group_file(group);
     if (!file)
         return std::nullopt;
-    // Only a regular file is read, never a FIFO or device that could block or run on.
-    int fd = ::open(file->c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0)
+    auto bytes = read_regular_file(*file, largest_group);
+    if (!bytes)
         return std::nullopt;
-    struct stat st {};
-    std::optional<SettingValues> values;
-    if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) &&
-        static_cast<std::size_t>(st.st_size) <= largest_group) {
-        std::string bytes(static_cast<std::size_t>(st.st_size), '\0');
-        std::size_t got = 0;
-        while (got < bytes.size()) {
-            ssize_t n = ::read(fd, bytes.data() + got, bytes.size() - got);
-            if (n < 0 && errno == EINTR)
-                continue;
-            if (n <= 0)
-                break;
-            got += static_cast<std::size_t>(n);
-        }
-        bytes.resize(got);
-        values = parse(bytes);
-    }
-    ::close(fd);
-    return values;
+    return parse(*bytes);
 }
 
 lib::Status write_settings(std::string_view group, const SettingValues& values) {
@@ -136,36 +116,8 @@ lib::Status write_settings(std::string_view group, const SettingValues& values) 
     fs::create_directories(file->parent_path(), ec);
     if (ec)
         return lib::error(ec.message() + " (os error " + std::to_string(ec.value()) + ")");
-    // Written beside the group, then renamed over it: a reader never sees half a group.
-    fs::path temporary = *file;
-    temporary += ".tmp-" + std::to_string(::getpid());
-    ::unlink(temporary.c_str());
-    int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
-    if (fd < 0)
-        return lib::error(lib::os_error_text(errno));
-    std::string bytes = serialize(values);
-    std::string_view left = bytes;
-    int err = 0;
-    while (!left.empty()) {
-        ssize_t n = ::write(fd, left.data(), left.size());
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0) {
-            err = n < 0 ? errno : EIO;
-            break;
-        }
-        left.remove_prefix(static_cast<std::size_t>(n));
-    }
-    if (err == 0 && ::fsync(fd) != 0)
-        err = errno;
-    ::close(fd);
-    if (err == 0 && ::rename(temporary.c_str(), file->c_str()) != 0)
-        err = errno;
-    if (err != 0) {
-        ::unlink(temporary.c_str());
-        return lib::error(lib::os_error_text(err));
-    }
-    return {};
+    // Replaced at once: a reader never sees half a group.
+    return replace_file(*file, serialize(values), 0600);
 }
 
 lib::Status remove_settings(std::string_view group) {

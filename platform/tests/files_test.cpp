@@ -5,14 +5,15 @@
 #include <sys/stat.h>
 
 #include "platform/files.hpp"
+#include "platform/tests/scratch_folder.hpp"
 
 namespace platform {
 namespace {
 namespace fs = std::filesystem;
 
 TEST(Files, AppendNeverCreatesTheFolder) {
-    char plantilla[] = "/tmp/files-prueba-XXXXXX";
-    fs::path raiz = mkdtemp(plantilla);
+    test_support::ScratchFolder scratch("files-prueba");
+    const fs::path& raiz = scratch.root;
     EXPECT_FALSE(append_once(raiz / "falta" / "log", "x"));
     EXPECT_FALSE(fs::exists(raiz / "falta"));
     EXPECT_TRUE(append_once(raiz / "log", "uno\n"));
@@ -26,12 +27,25 @@ TEST(Files, AppendNeverCreatesTheFolder) {
     fs::create_directory(raiz / "carpeta");
     EXPECT_FALSE(delete_file(raiz / "carpeta"));
     EXPECT_TRUE(path_exists(raiz / "carpeta"));
-    fs::remove_all(raiz);
+}
+
+TEST(Files, RegularFileReadWholeWithinItsLimit) {
+    test_support::ScratchFolder folder("files-prueba");
+    const fs::path file = folder.write("texto", "cinco");
+    fs::create_symlink(file, folder.root / "enlace");
+    ::mkfifo((folder.root / "fifo").c_str(), 0600);
+    EXPECT_EQ(read_regular_file(file, 5), "cinco");
+    EXPECT_EQ(read_regular_file(folder.root / "enlace", 5), "cinco");
+    EXPECT_EQ(read_regular_file(folder.write("vacio", ""), 0), "");
+    EXPECT_FALSE(read_regular_file(file, 4));
+    EXPECT_FALSE(read_regular_file(folder.root / "fifo", 100)) << "and it does not block";
+    EXPECT_FALSE(read_regular_file(folder.root, 100));
+    EXPECT_FALSE(read_regular_file(folder.root / "falta", 100));
 }
 
 TEST(Files, NewFileNeverWritesThroughWhatWasPlantedThere) {
-    char plantilla[] = "/tmp/files-prueba-XXXXXX";
-    fs::path raiz = mkdtemp(plantilla);
+    test_support::ScratchFolder scratch("files-prueba");
+    const fs::path& raiz = scratch.root;
     { std::ofstream(raiz / "victima") << "intacta"; }
     fs::create_symlink(raiz / "victima", raiz / "enlace");
     ::mkfifo((raiz / "fifo").c_str(), 0600);
@@ -56,12 +70,11 @@ TEST(Files, NewFileNeverWritesThroughWhatWasPlantedThere) {
     auto sin_carpeta = write_new_file(raiz / "falta" / "x", "x", 0600);
     ASSERT_FALSE(sin_carpeta);
     EXPECT_EQ(sin_carpeta.error().message, "No such file or directory (os error 2)");
-    fs::remove_all(raiz);
 }
 
 TEST(Files, ReplaceSwapsTheWholeFileAndLeavesNothingElse) {
-    char plantilla[] = "/tmp/files-prueba-XXXXXX";
-    fs::path raiz = mkdtemp(plantilla);
+    test_support::ScratchFolder scratch("files-prueba");
+    const fs::path& raiz = scratch.root;
     { std::ofstream(raiz / "victima") << "intacta"; }
     fs::create_symlink(raiz / "victima", raiz / "programa");
     ASSERT_TRUE(replace_file(raiz / "programa", "nuevo", 0750));
@@ -85,12 +98,11 @@ TEST(Files, ReplaceSwapsTheWholeFileAndLeavesNothingElse) {
     EXPECT_EQ(carpeta.error().message, "Is a directory (os error 21)");
     EXPECT_EQ(std::distance(fs::directory_iterator(raiz), fs::directory_iterator()), 3);
     EXPECT_FALSE(replace_file(raiz / "falta" / "x", "x", 0600));
-    fs::remove_all(raiz);
 }
 
 TEST(Files, RemoveTreeNeverFollowsALink) {
-    char plantilla[] = "/tmp/files-prueba-XXXXXX";
-    fs::path raiz = mkdtemp(plantilla);
+    test_support::ScratchFolder scratch("files-prueba");
+    const fs::path& raiz = scratch.root;
     fs::create_directories(raiz / "ajena" / "dentro");
     { std::ofstream(raiz / "ajena" / "dentro" / "f") << "x"; }
     fs::create_directories(raiz / "arbol" / "a" / "b");
@@ -108,7 +120,6 @@ TEST(Files, RemoveTreeNeverFollowsALink) {
     EXPECT_FALSE(remove_empty_folder(raiz / "ajena"));
     fs::remove_all(raiz / "ajena" / "dentro");
     EXPECT_TRUE(remove_empty_folder(raiz / "ajena"));
-    fs::remove_all(raiz);
 }
 
 } // namespace

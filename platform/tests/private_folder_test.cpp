@@ -10,6 +10,7 @@
 
 #include "platform/env.hpp"
 #include "platform/tests/other_user.hpp"
+#include "platform/tests/scratch_folder.hpp"
 
 namespace platform {
 namespace {
@@ -17,13 +18,8 @@ namespace {
 namespace fs = std::filesystem;
 using test_support::in_child_as_other_user;
 
-struct Shared {
-    fs::path root;
-    Shared() {
-        char tpl[] = "/tmp/private-folder-test-XXXXXX";
-        root = ::mkdtemp(tpl);
-    }
-    ~Shared() { fs::remove_all(root); }
+struct Shared : test_support::ScratchFolder {
+    Shared() : ScratchFolder("private-folder-test") {}
     fs::path expected(std::string_view name) const {
         return root / (std::string(name) + "-" + std::to_string(::geteuid()));
     }

@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include "platform/files.hpp"
+#include "platform/tests/scratch_folder.hpp"
 
 namespace platform {
 namespace {
@@ -13,8 +14,8 @@ namespace {
 namespace fs = std::filesystem;
 
 TEST(RunAndWait, OutputGoesToANewFileWithinTheSizeLimit) {
-    char tpl[] = "/tmp/process-test-XXXXXX";
-    const fs::path root = ::mkdtemp(tpl);
+    test_support::ScratchFolder scratch("process-test");
+    const fs::path& root = scratch.root;
     const fs::path out = root / "out";
     ASSERT_TRUE(write_new_file(root / "target", "kept", 0600));
     fs::create_symlink(root / "target", out); // replaced, never followed
@@ -40,7 +41,6 @@ TEST(RunAndWait, OutputGoesToANewFileWithinTheSizeLimit) {
     EXPECT_EQ(fs::file_size(out), 1000u);
 
     EXPECT_FALSE(run_and_wait("no-such-program-here", {}, bounds).ok());
-    fs::remove_all(root);
 }
 
 } // namespace

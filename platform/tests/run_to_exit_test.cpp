@@ -7,6 +7,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "platform/tests/scratch_folder.hpp"
+
 namespace platform {
 namespace {
 
@@ -21,8 +23,8 @@ TEST(RunToExit, ExitCodesAndSignals) {
 }
 
 TEST(RunToExit, ArgumentsEnvironmentAndFolderAreInherited) {
-    char tpl[] = "/tmp/run-to-exit-test-XXXXXX";
-    fs::path root = ::mkdtemp(tpl);
+    test_support::ScratchFolder scratch("run-to-exit-test");
+    const fs::path& root = scratch.root;
     const fs::path before = fs::current_path();
     fs::current_path(root);
     ::setenv("RUN_TO_EXIT_PRUEBA", "valor", 1);
@@ -34,12 +36,11 @@ TEST(RunToExit, ArgumentsEnvironmentAndFolderAreInherited) {
     std::ifstream in(root / "out");
     std::string text((std::istreambuf_iterator<char>(in)), {});
     EXPECT_EQ(text, "/S con espacio|valor|" + root.string());
-    fs::remove_all(root);
 }
 
 TEST(RunToExit, StartFailuresAreTheSystemsText) {
-    char tpl[] = "/tmp/run-to-exit-test-XXXXXX";
-    fs::path root = ::mkdtemp(tpl);
+    test_support::ScratchFolder scratch("run-to-exit-test");
+    const fs::path& root = scratch.root;
     std::ofstream(root / "texto") << "no es un programa\n";
     ::chmod((root / "texto").c_str(), 0700);
     std::ofstream(root / "sin-permiso") << "#!/bin/sh\n";
@@ -61,7 +62,6 @@ TEST(RunToExit, StartFailuresAreTheSystemsText) {
         EXPECT_EQ(code.error().message, c.error) << c.program;
     }
     fs::current_path(before);
-    fs::remove_all(root);
 }
 
 } // namespace

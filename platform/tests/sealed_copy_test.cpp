@@ -9,23 +9,17 @@
 #include <unistd.h>
 
 #include "platform/files.hpp"
+#include "platform/tests/scratch_folder.hpp"
 
 namespace platform {
 namespace {
 
 namespace fs = std::filesystem;
 
-struct Folder {
-    fs::path root;
-    Folder() {
-        char tpl[] = "/tmp/sealed-copy-test-XXXXXX";
-        root = ::mkdtemp(tpl);
-    }
-    ~Folder() { fs::remove_all(root); }
-};
+using Folder = test_support::ScratchFolder;
 
 TEST(SealedCopy, RunsWhatWasReadWhateverBecomesOfTheFile) {
-    Folder f;
+    Folder f("sealed-copy-test");
     const fs::path program = f.root / "program";
     const fs::path out = f.root / "out";
     ASSERT_TRUE(
@@ -49,7 +43,7 @@ TEST(SealedCopy, RunsWhatWasReadWhateverBecomesOfTheFile) {
 }
 
 TEST(SealedCopy, RefusesLinksFifosAndExcess) {
-    Folder f;
+    Folder f("sealed-copy-test");
     ASSERT_TRUE(write_new_file(f.root / "file", std::string(100, 'x'), 0600));
     EXPECT_TRUE(SealedCopy::of_file(f.root / "file", 100, "x").ok());
     EXPECT_FALSE(SealedCopy::of_file(f.root / "file", 99, "x").ok());

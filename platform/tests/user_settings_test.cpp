@@ -8,21 +8,18 @@
 #include <sys/stat.h>
 
 #include "platform/install_record.hpp"
+#include "platform/tests/scratch_folder.hpp"
 
 namespace platform {
 namespace {
 
 namespace fs = std::filesystem;
 
-struct Home {
-    fs::path root;
-    Home() {
-        char tpl[] = "/tmp/user-settings-test-XXXXXX";
-        root = ::mkdtemp(tpl);
+struct Home : test_support::ScratchFolder {
+    Home() : ScratchFolder("user-settings-test") {
         ::setenv("XDG_CONFIG_HOME", (root / "config").c_str(), 1);
         ::setenv("LOCALAPPDATA", (root / "local").c_str(), 1);
     }
-    ~Home() { fs::remove_all(root); }
 };
 
 TEST(UserSettings, WrittenWholeAndReadBackWithAnyCharacters) {
