@@ -10,10 +10,6 @@
 
 namespace tela {
 
-struct SingleInstancePlugin::Listener {
-    platform::InstanceClaim claim;
-};
-
 SingleInstancePlugin::SingleInstancePlugin(Callback callback) : callback_(std::move(callback)) {}
 
 SingleInstancePlugin::~SingleInstancePlugin() = default;
@@ -39,9 +35,9 @@ lib::Status SingleInstancePlugin::setup(App& app, const lib::Json&) {
         std::_Exit(0);
     }
 
-    listener_ = std::make_unique<Listener>(std::move(**claim));
+    claim_ = std::make_unique<platform::InstanceClaim>(std::move(**claim));
     // Messages arrive on the claim's thread; the callback runs on the main thread.
-    auto listening = listener_->claim.listen(
+    auto listening = claim_->listen(
         instance_message_limit, std::chrono::seconds(10),
         [app, callback = &callback_](std::string bytes) mutable {
             auto message = decode_instance_message(bytes);
@@ -54,14 +50,14 @@ lib::Status SingleInstancePlugin::setup(App& app, const lib::Json&) {
             return true;
         });
     if (!listening) {
-        listener_.reset();
+        claim_.reset();
         return lib::error("cannot listen for later launches: " + listening.error().message);
     }
     return {};
 }
 
 void SingleInstancePlugin::on_exit(App&) {
-    listener_.reset();
+    claim_.reset();
 }
 
 } // namespace tela

@@ -9,6 +9,10 @@
 
 #include "framework/plugin.hpp"
 
+namespace platform {
+class InstanceClaim;
+}
+
 namespace tela {
 
 class SingleInstancePlugin final : public Plugin {
@@ -24,11 +28,9 @@ public:
     lib::Status setup(App& app, const lib::Json& settings) override;
     void on_exit(App& app) override; // releases the claim
 
-    struct Listener;
-
 private:
     Callback callback_;
-    std::unique_ptr<Listener> listener_;
+    std::unique_ptr<platform::InstanceClaim> claim_; // while this is the running instance
 };
 
 } // namespace tela

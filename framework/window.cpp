@@ -6,22 +6,24 @@
 namespace tela {
 
 using detail::AppCore;
+using detail::NativeWindow;
 using detail::WindowCore;
 
 namespace {
 
 // Runs `action` on the window now (main thread) or later (other threads).
 lib::Status on_window(const std::shared_ptr<AppCore>& core, const std::string& label,
-                      std::function<lib::Status(WindowCore&)> action) {
+                      std::function<void(NativeWindow&)> action) {
     if (core->on_main_thread()) {
         WindowCore* w = core->find_window(label);
         if (!w)
             return lib::error("window not found: " + label);
-        return action(*w);
+        action(*w->native);
+        return {};
     }
     core->post_to_main([core, label, action = std::move(action)] {
         if (WindowCore* w = core->find_window(label))
-            (void)action(*w);
+            action(*w->native);
     });
     return {};
 }
@@ -40,53 +42,36 @@ Window::Window(std::shared_ptr<AppCore> core, std::string label)
     : core_(std::move(core)), label_(std::move(label)) {}
 
 lib::Status Window::unminimize() const {
-    return on_window(core_, label_, [](WindowCore& w) {
-        w.native->unminimize();
-        return lib::Status();
-    });
+    return on_window(core_, label_, &NativeWindow::unminimize);
 }
 
 lib::Status Window::show() const {
-    return on_window(core_, label_, [](WindowCore& w) {
-        w.native->show();
-        return lib::Status();
-    });
+    return on_window(core_, label_, &NativeWindow::show);
 }
 
 lib::Status Window::set_focus() const {
-    return on_window(core_, label_, [](WindowCore& w) {
-        w.native->focus();
-        return lib::Status();
-    });
+    return on_window(core_, label_, &NativeWindow::focus);
 }
 
 lib::Status Window::minimize() const {
-    return on_window(core_, label_, [](WindowCore& w) {
-        w.native->minimize();
-        return lib::Status();
-    });
+    return on_window(core_, label_, &NativeWindow::minimize);
 }
 
 lib::Status Window::close() const {
-    return on_window(core_, label_, [](WindowCore& w) {
-        w.native->close();
-        return lib::Status();
-    });
+    return on_window(core_, label_, &NativeWindow::close);
 }
 
 lib::Status Window::navigate(const lib::Url& url) const {
-    return on_window(core_, label_, [href = url.href()](WindowCore& w) {
-        w.native->hide_notice();
-        w.native->navigate(href);
-        return lib::Status();
+    return on_window(core_, label_, [href = url.href()](NativeWindow& w) {
+        w.hide_notice();
+        w.navigate(href);
     });
 }
 
 lib::Status Window::reload() const {
-    return on_window(core_, label_, [](WindowCore& w) {
-        w.native->hide_notice();
-        w.native->reload();
-        return lib::Status();
+    return on_window(core_, label_, [](NativeWindow& w) {
+        w.hide_notice();
+        w.reload();
     });
 }
 
@@ -94,17 +79,14 @@ lib::Status Window::show_notice(std::string text, std::string button,
                                 std::function<void()> on_button) const {
     return on_window(core_, label_,
                      [text = std::move(text), button = std::move(button),
-                      on_button = std::move(on_button)](WindowCore& w) {
-                         w.native->show_notice(text, button, on_button);
-                         return lib::Status();
+                      on_button = std::move(on_button)](NativeWindow& w) {
+                         w.show_notice(text, button, on_button);
                      });
 }
 
 lib::Status Window::eval(std::string script) const {
-    return on_window(core_, label_, [script = std::move(script)](WindowCore& w) {
-        w.native->eval(script);
-        return lib::Status();
-    });
+    return on_window(core_, label_,
+                     [script = std::move(script)](NativeWindow& w) { w.eval(script); });
 }
 
 std::string Window::title() const {

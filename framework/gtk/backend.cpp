@@ -17,11 +17,6 @@ void post_to_main(std::function<void()> fn) {
 
 namespace {
 
-struct WindowTarget {
-    std::weak_ptr<detail::AppCore> app;
-    std::string label;
-};
-
 // The window is gone: the core lets go of it, its web view and handlers with it.
 void on_destroy(GtkWidget*, gpointer data) {
     auto* target = static_cast<WindowTarget*>(data);
@@ -99,9 +94,8 @@ public:
         if (c.maximized)
             gtk_window_maximize(window);
 
-        g_signal_connect_data(
-            window, "destroy", G_CALLBACK(on_destroy), new WindowTarget{app, owner.label},
-            [](gpointer p, GClosure*) { delete static_cast<WindowTarget*>(p); }, GConnectFlags(0));
+        connect_owning(window, "destroy", G_CALLBACK(on_destroy),
+                       std::make_unique<WindowTarget>(app, owner.label));
         gtk_widget_show(GTK_WIDGET(view));
         return std::unique_ptr<detail::NativeWindow>(std::move(made));
     }

@@ -2,6 +2,7 @@
 // Owning what GLib, GTK and WebKit hand out, and their errors as ours.
 
 #include <glib-object.h>
+#include <memory>
 #include <string_view>
 #include <utility>
 
@@ -62,6 +63,16 @@ public:
 private:
     T* p_ = nullptr;
 };
+
+// Connects `callback` to `signal` of `instance`, with `data` as its last argument for as long as
+// the connection lasts.
+template <class T>
+void connect_owning(gpointer instance, const char* signal, GCallback callback,
+                    std::unique_ptr<T> data) {
+    g_signal_connect_data(
+        instance, signal, callback, data.release(),
+        [](gpointer p, GClosure*) { delete static_cast<T*>(p); }, GConnectFlags(0));
+}
 
 // "<context>: <GLib's message>", or "<context>: <otherwise>" when the call gave no error.
 lib::Error glib_error(std::string_view context, const Owned<GError>& error,

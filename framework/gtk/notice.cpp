@@ -32,9 +32,8 @@ void WebWindow::show_notice(const std::string& text, const std::string& button,
     gtk_label_set_max_width_chars(GTK_LABEL(label), 60);
     GtkWidget* press_me = gtk_button_new_with_label(button.c_str());
     gtk_widget_set_halign(press_me, GTK_ALIGN_CENTER);
-    g_signal_connect_data(
-        press_me, "clicked", G_CALLBACK(on_clicked), new Pressed{this, std::move(on_press)},
-        [](gpointer p, GClosure*) { delete static_cast<Pressed*>(p); }, GConnectFlags(0));
+    connect_owning(press_me, "clicked", G_CALLBACK(on_clicked),
+                   std::make_unique<Pressed>(this, std::move(on_press)));
     gtk_box_pack_start(GTK_BOX(box), label, FALSE, FALSE, 0);
     gtk_box_pack_start(GTK_BOX(box), press_me, FALSE, FALSE, 0);
 

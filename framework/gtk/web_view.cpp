@@ -93,14 +93,9 @@ gboolean on_tls_errors(WebKitWebView* view, gchar* failing_uri, GTlsCertificate*
     return TRUE;
 }
 
-struct MessageTarget {
-    std::weak_ptr<detail::AppCore> app;
-    std::string label;
-};
-
 gboolean on_script_message(WebKitUserContentManager*, JSCValue* message,
                            WebKitScriptMessageReply* reply, gpointer data) {
-    auto* target = static_cast<MessageTarget*>(data);
+    auto* target = static_cast<WindowTarget*>(data);
     auto app = target->app.lock();
     if (!app)
         return FALSE;
@@ -119,10 +114,8 @@ WebKitWebView* make_web_view(const std::shared_ptr<detail::AppCore>& app, WebWin
     webkit_user_content_manager_register_script_message_handler_with_reply(
         manager.get(), handler.c_str(), nullptr);
     const std::string signal = "script-message-with-reply-received::" + handler;
-    g_signal_connect_data(
-        manager.get(), signal.c_str(), G_CALLBACK(on_script_message),
-        new MessageTarget{app, window.owner.label},
-        [](gpointer p, GClosure*) { delete static_cast<MessageTarget*>(p); }, GConnectFlags(0));
+    connect_owning(manager.get(), signal.c_str(), G_CALLBACK(on_script_message),
+                   std::make_unique<WindowTarget>(app, window.owner.label));
     for (const std::string& script : app->document_scripts())
         add_script(manager.get(), script);
 

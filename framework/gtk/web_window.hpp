@@ -22,6 +22,13 @@ template <> struct Release<WebKitScriptMessageReply> {
     }
 };
 
+// A window by its label, for a callback that may come after the window or the application is
+// gone.
+struct WindowTarget {
+    std::weak_ptr<detail::AppCore> app;
+    std::string label;
+};
+
 // The last primary-button press on a web view, for starting a window move.
 struct Press {
     bool down = false;
