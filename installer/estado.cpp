@@ -10,8 +10,8 @@ namespace instalador {
 
 Estado estado_actual() {
     Estado estado{std::string(producto::version), false, std::nullopt};
-    auto ruta = ruta_instalada();
-    if (!ruta || !hay_entrada(*ruta))
+    auto ruta = programa_instalado();
+    if (!ruta)
         return estado;
     estado.instalada = true;
     estado.version_instalada = leer_version_instalada(*ruta);

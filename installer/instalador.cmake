@@ -9,9 +9,6 @@ add_library(cv_installer STATIC ${CV_INSTALLER_SOURCES})
 target_link_libraries(cv_installer PUBLIC cv_installer_config cv_framework cv_platform cv_lib
                                           cv_producto)
 
-# The installer's own version, where the platform keeps a program's version.
-set(CORVANIL_INSTALADOR_VERSION "1.0.0" CACHE INTERNAL "The installer's own version")
-
 # instalador_ajustes(<name> <out-var> PAQUETE <file> [DEPENDE <targets>] [IMAGEN <name>]
 #                    [TAMANO <bytes>])
 # Writes the settings sources of one build: the carried package (PAQUETE, a path or a generator

@@ -51,8 +51,7 @@ lib::Status instalar(const Instalacion& instalacion) {
         return lib::error(std::string(ejecutar) + codigo.error().message);
     if (*codigo != 0)
         return lib::error(mensaje_codigo(static_cast<std::uint32_t>(*codigo)));
-    auto ruta = ruta_instalada();
-    if (!ruta || !hay_entrada(*ruta))
+    if (!programa_instalado())
         return lib::error(mensaje_codigo(0));
     return {};
 }

@@ -17,6 +17,13 @@ bool hay_entrada(const std::filesystem::path& ruta) {
     return platform::path_exists(ruta);
 }
 
+std::optional<std::filesystem::path> programa_instalado() {
+    auto ruta = ruta_instalada();
+    if (!ruta || !hay_entrada(*ruta))
+        return std::nullopt;
+    return ruta;
+}
+
 std::u16string unir_ruta_windows(std::u16string ruta, std::u16string_view nombre) {
     auto letra = [](char16_t c) { return (c >= u'A' && c <= u'Z') || (c >= u'a' && c <= u'z'); };
     const bool solo_unidad = ruta.size() == 2 && letra(ruta[0]) && ruta[1] == u':';

@@ -7,7 +7,8 @@
 namespace instalador {
 
 inline constexpr std::string_view nombre_producto = "Instalar Corvanil";
-inline constexpr std::string_view version = "1.0.0";
+// Set in installer/CMakeLists.txt, which also stamps it on the program.
+inline constexpr std::string_view version = CORVANIL_INSTALADOR_VERSION;
 // Names the installer data folder under the local application-data folder.
 inline constexpr std::string_view identificador = "com.corvanil.instalador";
 

@@ -2,9 +2,10 @@
 
 #include <memory>
 
+#include "framework/window_icon.hpp"
 #include "shell/config/configuracion.hpp"
 #include "shell/config/descripcion_paquete.hpp"
-#include "shell/config/icono_ventana.hpp"
+#include "shell/config/iconos_incrustados.hpp"
 #include "shell/config/permisos.hpp"
 
 namespace corvanil {
@@ -13,7 +14,7 @@ tela::Context contexto_escritorio(tela::EmbeddedTable tabla) {
     // Built in this order; an error part-way unwinds what exists in reverse.
     tela::Config config = configuracion_escritorio();
     std::unique_ptr<tela::Assets> archivos = std::make_unique<tela::EmbeddedAssets>(tabla);
-    std::optional<tela::Image> icono = icono_ventana_predeterminado();
+    std::optional<tela::Image> icono = tela::default_window_icon(iconos_incrustados);
     tela::PackageInfo paquete = descripcion_paquete();
     tela::Catalogue catalogo = catalogo_permisos();
     tela::Authority autoridad = concesion_ventana_principal(catalogo);
