@@ -74,6 +74,7 @@ class Sesion:
 
     # The shell.
     def lanzar(self, programa="corvanil_prueba", *args, stderr=None):
+        """Starts `programa`: a program of the build by its name, or any by its full path."""
         p = subprocess.Popen([str(BIN / programa), *args], env=self.env, start_new_session=True,
                              stdout=subprocess.DEVNULL,
                              stderr=stderr if stderr is not None else subprocess.DEVNULL)
@@ -161,6 +162,21 @@ class Sesion:
     def esperar_peticiones(self, ruta, cuantas=1, segundos=30):
         return esperar(lambda: len(self.peticiones(ruta)) >= cuantas and self.peticiones(ruta),
                        segundos)
+
+    def pagina_que_pide(self, *destinos):
+        """Serves "/" once as a page that navigates to each of `destinos`, 300 ms apart; alerts
+        are sent back."""
+        ida = [True]
+        pasos = "".join(f"setTimeout(() => location.href = '{d}', {300 * (i + 1)});"
+                        for i, d in enumerate(destinos))
+
+        def inicio():
+            if ida[0]:
+                ida[0] = False
+                return ("<!doctype html><script>window.alert = m => fetch('/prueba/alerta?m=' +"
+                        f" encodeURIComponent(m)); {pasos}</script>")
+            return None
+        self.servidor.inicio = inicio
 
     def carpeta_privada(self):
         """This user's private folder in the session's temporary folder."""
