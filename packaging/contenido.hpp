@@ -29,6 +29,12 @@ inline std::string grupo_desinstalacion() {
     return std::string(producto::nombre) + "/Uninstall";
 }
 
+// A name of one entry in a folder: not empty, not "." or "..", with no separator.
+inline bool nombre_simple(std::string_view nombre) {
+    return !nombre.empty() && nombre != "." && nombre != ".." &&
+           nombre.find('/') == std::string_view::npos;
+}
+
 // The application menu's folder of a run without a choice, and the shortcuts' name.
 inline constexpr std::string_view carpeta_menu = producto::nombre;
 inline constexpr std::string_view nombre_acceso = producto::nombre;

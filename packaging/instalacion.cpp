@@ -51,11 +51,6 @@ void poner_acceso(const std::vector<fs::path>& lugares, const Instalada& instala
         (void)platform::write_shortcut(lugares.front(), acceso(instalada.carpeta));
 }
 
-bool nombre_de_carpeta(std::string_view nombre) {
-    return !nombre.empty() && nombre != "." && nombre != ".." &&
-           nombre.find('/') == std::string_view::npos;
-}
-
 } // namespace
 
 fs::path ruta_programa(const fs::path& carpeta) {
@@ -143,7 +138,7 @@ lib::Result<Instalada> instalar(const Contenido& contenido, const Opciones& opci
     for (const auto& [medida, png] : contenido.iconos)
         (void)platform::install_icon(producto::identificador, medida, png);
     if (auto menu = platform::menu_folder();
-        menu && eleccion.carpeta_menu && nombre_de_carpeta(*eleccion.carpeta_menu))
+        menu && eleccion.carpeta_menu && nombre_simple(*eleccion.carpeta_menu))
         poner_acceso({platform::shortcut_file(*menu / *eleccion.carpeta_menu, nombre_acceso),
                       platform::shortcut_file(*menu, nombre_acceso)},
                      instalada, opciones);

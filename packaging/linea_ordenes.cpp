@@ -33,6 +33,24 @@ std::string_view recortar(std::string_view s) {
     return s;
 }
 
+// Where the next "/" outside quoted stretches stands, from `desde` on; the end when there is none.
+// A "/" found is outside quotes, so a scan may start again just after it.
+std::size_t siguiente_barra(std::string_view linea, std::size_t desde) {
+    char comilla = 0;
+    for (std::size_t i = desde; i < linea.size(); ++i) {
+        const char c = linea[i];
+        if (comilla) {
+            if (c == comilla)
+                comilla = 0;
+        } else if (es_comilla(c)) {
+            comilla = c;
+        } else if (c == '/') {
+            return i;
+        }
+    }
+    return linea.size();
+}
+
 } // namespace
 
 std::string unir_argumentos(std::span<const std::string> argumentos) {
@@ -58,35 +76,14 @@ bool pide_silencio(std::span<const std::string> argumentos) {
 }
 
 std::optional<std::string> buscar_opcion(std::string_view linea, std::string_view nombre) {
-    char comilla = 0;
-    std::size_t inicio = std::string_view::npos;
-    for (std::size_t i = 0; i < linea.size(); ++i) {
-        char c = linea[i];
-        if (comilla) {
-            if (c == comilla)
-                comilla = 0;
-        } else if (es_comilla(c)) {
-            comilla = c;
-        } else if (c == '/' && empieza_sin_caja(linea.substr(i), nombre)) {
-            inicio = i + nombre.size();
-            break;
-        }
-    }
-    if (inicio == std::string_view::npos)
+    std::size_t i = siguiente_barra(linea, 0);
+    while (i < linea.size() && !empieza_sin_caja(linea.substr(i), nombre))
+        i = siguiente_barra(linea, i + 1);
+    if (i == linea.size())
         return std::nullopt;
 
-    std::size_t fin = inicio;
-    for (comilla = 0; fin < linea.size(); ++fin) {
-        char c = linea[fin];
-        if (comilla) {
-            if (c == comilla)
-                comilla = 0;
-        } else if (es_comilla(c)) {
-            comilla = c;
-        } else if (c == '/') {
-            break;
-        }
-    }
+    const std::size_t inicio = i + nombre.size();
+    const std::size_t fin = siguiente_barra(linea, inicio);
     std::string_view valor = recortar(linea.substr(inicio, fin - inicio));
     if (valor.size() >= 2 && es_comilla(valor.front()) && valor.back() == valor.front())
         valor = valor.substr(1, valor.size() - 2);

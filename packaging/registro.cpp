@@ -36,8 +36,7 @@ platform::SettingValues entrada_desinstalacion(platform::SettingValues previa,
 
 std::optional<std::string> programa_previo(const platform::SettingValues& entrada) {
     auto nombre = platform::setting_value(entrada, "MainBinaryName");
-    if (!nombre || nombre->empty() || *nombre == "." || *nombre == ".." ||
-        nombre->find('/') != std::string::npos || nombre->find('\0') != std::string::npos ||
+    if (!nombre || !nombre_simple(*nombre) || nombre->find('\0') != std::string::npos ||
         *nombre == archivo_desinstalador)
         return std::nullopt;
     return nombre;

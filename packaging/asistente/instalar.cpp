@@ -207,8 +207,7 @@ void siguiente(Asistente& a) {
     if (a.pagina == "menu") {
         std::string menu = gtk_entry_get_text(GTK_ENTRY(a.menu));
         bool sin = gtk_toggle_button_get_active(GTK_TOGGLE_BUTTON(a.sin_accesos));
-        if (!sin &&
-            (menu.empty() || menu == "." || menu == ".." || menu.find('/') != std::string::npos)) {
+        if (!sin && !paquete::nombre_simple(menu)) {
             preguntar(a.m, GTK_MESSAGE_WARNING,
                       "Escribe solo el nombre de la carpeta del menú, sin «/».", {"_Aceptar"});
             return;

@@ -12,7 +12,6 @@ import queue
 import shutil
 import struct
 import subprocess
-import tempfile
 import threading
 import time
 import unittest
@@ -20,6 +19,7 @@ from http.server import BaseHTTPRequestHandler, ThreadingHTTPServer
 from pathlib import Path
 
 from espera import esperar
+from hogar_temporal import hogar_temporal
 from puerto import servidor_en
 
 BIN = Path(os.environ["INSTALADOR_BIN"])
@@ -73,7 +73,6 @@ const llamar = async (nombre, args) => {
   catch (e) { return { err: e }; }
 };
 """
-
 
 
 class Servidor:
@@ -156,19 +155,7 @@ class PruebaInstalador(unittest.TestCase):
         # The server first: when its port is taken, nothing has been made yet.
         self.servidor = Servidor()
         self.addCleanup(self.servidor.cerrar)
-        self.raiz = Path(tempfile.mkdtemp(prefix="instalador-gui-"))
-        for d in ("local", "config", "data", "cache", "home", "temp", "run"):
-            (self.raiz / d).mkdir(mode=0o700)
-        self.env = dict(os.environ)
-        self.env.update({
-            "LOCALAPPDATA": str(self.raiz / "local"),
-            "XDG_CONFIG_HOME": str(self.raiz / "config"),
-            "XDG_DATA_HOME": str(self.raiz / "data"),
-            "XDG_CACHE_HOME": str(self.raiz / "cache"),
-            "XDG_RUNTIME_DIR": str(self.raiz / "run"),
-            "HOME": str(self.raiz / "home"),
-            "TEMP": str(self.raiz / "temp"),
-        })
+        self.raiz, self.env = hogar_temporal("instalador-gui-")
         self.carpeta = self.raiz / "local" / PRODUCTO
         self.instalada = self.carpeta / PROGRAMA
         self.procesos = []

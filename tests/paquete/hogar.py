@@ -4,10 +4,10 @@ import ctypes
 import os
 import shutil
 import subprocess
-import tempfile
 from pathlib import Path
 
 from espera import esperar
+from hogar_temporal import hogar_temporal
 
 PAQUETE = Path(os.environ["PAQUETE"])
 PAQUETE_SIN_WEBVIEW = Path(os.environ["PAQUETE_SIN_WEBVIEW"])
@@ -24,7 +24,6 @@ ARCHIVO_PROGRAMA = os.environ["CORVANIL_ARCHIVO_PROGRAMA"]
 NADIE = 65534
 
 
-
 def como_nadie():
     os.setgid(NADIE)
     os.setuid(NADIE)
@@ -38,25 +37,14 @@ def sin_poder_matar():
 
 class Hogar:
     def __init__(self):
-        self.raiz = Path(tempfile.mkdtemp(prefix="corvanil-paquete-"))
         # Other users (the process that may not be closed) must reach the install folder.
+        self.raiz, self.env = hogar_temporal("corvanil-paquete-", modo=0o755)
         self.raiz.chmod(0o755)
         self.home = self.raiz / "home"
         self.local = self.raiz / "local"
         self.datos = self.raiz / "data"
         self.config = self.raiz / "config"
         self.temp = self.raiz / "temp"
-        for d in (self.home, self.local, self.datos, self.config, self.temp):
-            d.mkdir()
-        self.env = dict(os.environ)
-        self.env.update({
-            "HOME": str(self.home),
-            "LOCALAPPDATA": str(self.local),
-            "XDG_DATA_HOME": str(self.datos),
-            "XDG_CONFIG_HOME": str(self.config),
-            "XDG_RUNTIME_DIR": str(self.raiz / "run"),
-            "TEMP": str(self.temp),
-        })
         self.procesos = []
 
     # Where things land.

@@ -47,9 +47,7 @@ class Asistente:
     """One wizard process and its window."""
 
     def __init__(self, hogar, programa, *args):
-        self.p = subprocess.Popen([str(programa), *args], env=hogar.env,
-                                  stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-        hogar.procesos.append(self.p)
+        self.p = hogar.lanzar(programa, *args)
         encontradas = esperar(lambda: ventanas(self.p.pid), 30)
         assert encontradas, "the wizard's window opens"
         self.ventana = encontradas[0]

@@ -24,19 +24,8 @@ class Actualizacion(unittest.TestCase):
         antes = instalado.stat().st_ino
 
         s.servidor.paquete = str(PAQUETE)
-        ida = [True]
-
-        def inicio():
-            if ida[0]:
-                ida[0] = False
-                return ("<!doctype html><script>setTimeout(() => location.href ="
-                        " '/escritorio/actualizar', 300)</script>")
-            return None
-
-        s.servidor.inicio = inicio
-        shell = subprocess.Popen([str(instalado)], env=s.env, start_new_session=True,
-                                 stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-        s.procesos.append(shell)
+        s.pagina_que_pide("/escritorio/actualizar")
+        shell = s.lanzar(instalado)
         self.assertEqual(shell.wait(timeout=60), 0, "the shell exits once the setup is on its way")
         self.assertEqual([d["ruta"] for d in s.peticiones("/escritorio/actualizar")],
                          ["/escritorio/actualizar?modo=auto"])

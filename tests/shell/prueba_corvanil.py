@@ -164,7 +164,7 @@ class Shell(unittest.TestCase):
     def test_login_state_never_leaves_in_the_clear(self):
         # The same reserved path on the host over http: cancelled, and no browser is started.
         otro = BASE.replace("https:", "http:")
-        self.pagina_que_pide(f"{otro}/escritorio/entrar?next=%2Fcaja", "/prueba/listo")
+        self.s.pagina_que_pide(f"{otro}/escritorio/entrar?next=%2Fcaja", "/prueba/listo")
         self.s.lanzar()
         self.assertTrue(self.s.esperar_peticiones("/prueba/listo"))
         time.sleep(2)
@@ -194,24 +194,9 @@ class Shell(unittest.TestCase):
         self.assertEqual(self.s.peticiones("/escritorio/impresion-directa"), [])
         self.assertEqual(len(self.s.pids()), 1)
 
-    def pagina_que_pide(self, *destinos):
-        """Serves "/" once as a page that navigates to each of `destinos`, 300 ms apart; alerts
-        are sent back."""
-        ida = [True]
-        pasos = "".join(f"setTimeout(() => location.href = '{d}', {300 * (i + 1)});"
-                        for i, d in enumerate(destinos))
-
-        def inicio():
-            if ida[0]:
-                ida[0] = False
-                return ("<!doctype html><script>window.alert = m => fetch('/prueba/alerta?m=' +"
-                        f" encodeURIComponent(m)); {pasos}</script>")
-            return None
-        self.s.servidor.inicio = inicio
-
     def test_update_runs_the_signed_package_and_starts_again(self):
         self.s.servidor.paquete = str(self.s.paquete_firmado(BIN / "setup_falso"))
-        self.pagina_que_pide("/escritorio/actualizar?x=1")
+        self.s.pagina_que_pide("/escritorio/actualizar?x=1")
         p = self.s.lanzar()
         self.assertEqual(p.wait(timeout=30), 0, "the shell exits once the setup is on its way")
         descargas = self.s.peticiones("/escritorio/actualizar")
@@ -236,7 +221,7 @@ class Shell(unittest.TestCase):
         respuestas = [(str(self.s.paquete_firmado(BIN / "setup_falso")), 1.0, 0),
                       (str(guion), 0, 2.5)]
         self.s.servidor.paquete = lambda: respuestas.pop(0)
-        self.pagina_que_pide("/escritorio/actualizar", "/escritorio/actualizar")
+        self.s.pagina_que_pide("/escritorio/actualizar", "/escritorio/actualizar")
         p = self.s.lanzar()
         self.assertEqual(p.wait(timeout=30), 0)
         time.sleep(6)
@@ -249,7 +234,7 @@ class Shell(unittest.TestCase):
     def test_no_download_outlives_the_shell(self):
         paquete = str(self.s.paquete_firmado(BIN / "setup_falso"))
         self.s.servidor.paquete = lambda: (paquete, 20, 0)
-        self.pagina_que_pide("/escritorio/actualizar")
+        self.s.pagina_que_pide("/escritorio/actualizar")
         p = self.s.lanzar()
         self.assertTrue(self.s.esperar_peticiones("/escritorio/actualizar"))
         self.assertTrue(esperar(self.s.procesos_curl, 10), "the download runs")
@@ -261,7 +246,7 @@ class Shell(unittest.TestCase):
         sin_firma = self.s.raiz / "sin-firma.exe"
         sin_firma.write_bytes((BIN / "setup_falso").read_bytes() + b"\0" * 1_100_000)
         self.s.servidor.paquete = str(sin_firma)
-        self.pagina_que_pide("/escritorio/actualizar")
+        self.s.pagina_que_pide("/escritorio/actualizar")
         p = self.s.lanzar()
         alertas = self.s.esperar_peticiones("/prueba/alerta")
         self.assertTrue(alertas)

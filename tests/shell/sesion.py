@@ -9,12 +9,12 @@ import os
 import shutil
 import signal
 import subprocess
-import tempfile
 import threading
 from pathlib import Path
 
 import aplicacion_demo
 from espera import esperar
+from hogar_temporal import hogar_temporal
 from puerto import servidor_en
 
 BIN = Path(os.environ["CORVANIL_BIN"])
@@ -33,7 +33,6 @@ def huella(guid):
     return hashlib.sha256((PREFIJO + guid).encode()).hexdigest()[:32]
 
 
-
 class Sesion:
     def __init__(self):
         # The server first: when its port is taken, nothing has been made yet.
@@ -48,25 +47,14 @@ class Sesion:
         self.procesos = []
 
     def _preparar(self):
-        self.raiz = Path(tempfile.mkdtemp(prefix="corvanil-gui-"))
+        self.raiz, self.env = hogar_temporal("corvanil-gui-")
         self.local = self.raiz / "local"
         self.datos = self.local / "com.corvanil.app"
         self.registro = self.raiz / "peticiones.jsonl"
         self.abiertas = self.raiz / "abiertas.txt"
-        for d in ("local", "run", "data", "config", "home", "temp", "bin"):
-            (self.raiz / d).mkdir()
-        (self.raiz / "run").chmod(0o700)
+        (self.raiz / "bin").mkdir()
         self._navegador_falso()
-        self.env = dict(os.environ)
-        self.env.update({
-            "LOCALAPPDATA": str(self.local),
-            "XDG_RUNTIME_DIR": str(self.raiz / "run"),
-            "XDG_DATA_HOME": str(self.raiz / "data"),
-            "XDG_CONFIG_HOME": str(self.raiz / "config"),
-            "HOME": str(self.raiz / "home"),
-            "TEMP": str(self.raiz / "temp"),
-            "PATH": f"{self.raiz / 'bin'}:{os.environ.get('PATH', '')}",
-        })
+        self.env["PATH"] = f"{self.raiz / 'bin'}:{os.environ.get('PATH', '')}"
         self.servidor.registro = str(self.registro)
 
     def _navegador_falso(self):
@@ -86,6 +74,7 @@ class Sesion:
 
     # The shell.
     def lanzar(self, programa="corvanil_prueba", *args, stderr=None):
+        """Starts `programa`: a program of the build by its name, or any by its full path."""
         p = subprocess.Popen([str(BIN / programa), *args], env=self.env, start_new_session=True,
                              stdout=subprocess.DEVNULL,
                              stderr=stderr if stderr is not None else subprocess.DEVNULL)
@@ -173,6 +162,21 @@ class Sesion:
     def esperar_peticiones(self, ruta, cuantas=1, segundos=30):
         return esperar(lambda: len(self.peticiones(ruta)) >= cuantas and self.peticiones(ruta),
                        segundos)
+
+    def pagina_que_pide(self, *destinos):
+        """Serves "/" once as a page that navigates to each of `destinos`, 300 ms apart; alerts
+        are sent back."""
+        ida = [True]
+        pasos = "".join(f"setTimeout(() => location.href = '{d}', {300 * (i + 1)});"
+                        for i, d in enumerate(destinos))
+
+        def inicio():
+            if ida[0]:
+                ida[0] = False
+                return ("<!doctype html><script>window.alert = m => fetch('/prueba/alerta?m=' +"
+                        f" encodeURIComponent(m)); {pasos}</script>")
+            return None
+        self.servidor.inicio = inicio
 
     def carpeta_privada(self):
         """This user's private folder in the session's temporary folder."""
