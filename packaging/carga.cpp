@@ -9,7 +9,6 @@ namespace corvanil::paquete {
 namespace {
 
 constexpr std::size_t tamano_cola = 8 + 8 + 4 + marca_carga.size();
-constexpr std::size_t tamano_cola_firma = 8 + platform::signature_magic.size();
 
 void poner(std::string& out, std::uint64_t v, int bytes) {
     for (int i = 0; i < bytes; ++i)
@@ -25,12 +24,8 @@ std::uint64_t tomar(std::string_view datos, std::size_t en, int bytes) {
 
 // The file without a code signature appended to it.
 std::string_view sin_firma(std::string_view archivo) {
-    if (archivo.size() < tamano_cola_firma || !archivo.ends_with(platform::signature_magic))
-        return archivo;
-    std::uint64_t n = tomar(archivo, archivo.size() - tamano_cola_firma, 8);
-    if (n > archivo.size() - tamano_cola_firma)
-        return archivo;
-    return archivo.substr(0, archivo.size() - tamano_cola_firma - n);
+    auto partes = platform::signed_parts(archivo);
+    return partes ? partes->content : archivo;
 }
 
 } // namespace

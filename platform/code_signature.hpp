@@ -15,6 +15,16 @@ inline constexpr std::string_view signature_magic = "CVSIGN01";
 // The signed file made of `content` and the DER signature.
 std::string append_signature(std::string_view content, std::string_view der_signature);
 
+// A signed file taken apart: the bytes that were signed and the DER signature (empty when the
+// trailer says 0 bytes).
+struct SignedParts {
+    std::string_view content;
+    std::string_view signature;
+};
+
+// The parts of a file that ends in a signature trailer whose length fits in the file.
+lib::Result<SignedParts> signed_parts(std::string_view file);
+
 // A detached DER signature of `content` by the PEM certificate and key (used when packages
 // are made and in tests).
 lib::Result<std::string> sign_code(std::string_view content, std::string_view cert_pem,

@@ -21,8 +21,6 @@ using Bio = std::unique_ptr<BIO, Free<BIO, BIO_free_all>>;
 using Cms = std::unique_ptr<CMS_ContentInfo, Free<CMS_ContentInfo, CMS_ContentInfo_free>>;
 using Store = std::unique_ptr<X509_STORE, Free<X509_STORE, X509_STORE_free>>;
 
-constexpr std::size_t trailer_size = 8 + signature_magic.size();
-
 // A read-only memory BIO over `bytes`; none when OpenSSL cannot take that length whole (its
 // lengths are ints), so no byte is ever left out of what it reads.
 Bio memory_bio(std::string_view bytes) {
@@ -73,16 +71,6 @@ std::string common_name(X509* cert) {
 
 } // namespace
 
-std::string append_signature(std::string_view content, std::string_view der_signature) {
-    std::string out(content);
-    out += der_signature;
-    std::uint64_t n = der_signature.size();
-    for (int i = 0; i < 8; ++i)
-        out += static_cast<char>((n >> (8 * i)) & 0xff);
-    out += signature_magic;
-    return out;
-}
-
 lib::Result<std::string> sign_code(std::string_view content, std::string_view cert_pem,
                                    std::string_view key_pem) {
     Bio cert_bio = memory_bio(cert_pem);
@@ -109,17 +97,13 @@ lib::Result<std::string> sign_code(std::string_view content, std::string_view ce
 
 lib::Status verify_code_signature(std::string_view file, std::string_view publisher,
                                   std::string_view extra_ca_pem) {
-    if (file.size() < trailer_size ||
-        file.substr(file.size() - signature_magic.size()) != signature_magic)
-        return lib::error("the file carries no signature");
-    std::uint64_t n = 0;
-    for (int i = 0; i < 8; ++i)
-        n |= std::uint64_t(static_cast<unsigned char>(file[file.size() - trailer_size + i]))
-             << (8 * i);
-    if (n == 0 || n > file.size() - trailer_size)
+    auto parts = signed_parts(file);
+    if (!parts)
+        return parts.error();
+    if (parts->signature.empty())
         return lib::error("the signature's length is out of range");
-    std::string_view content = file.substr(0, file.size() - trailer_size - n);
-    std::string_view der = file.substr(content.size(), n);
+    const std::string_view content = parts->content;
+    const std::string_view der = parts->signature;
 
     Bio der_bio = memory_bio(der);
     Bio content_bio = memory_bio(content);
