@@ -7,6 +7,7 @@ import time
 import unittest
 from urllib.parse import parse_qsl, urlsplit
 
+import aplicacion_demo
 from puerto import comprobar_puerto_tomado
 from sesion import BASE, BIN, NAVEGADOR, PRODUCTO, PUERTO, Sesion, esperar, huella
 
@@ -257,6 +258,11 @@ class Shell(unittest.TestCase):
         self.assertFalse((self.s.raiz / "temp" / "setup-falso.txt").exists())
 
     def test_the_page_comes_back_after_its_web_process_dies(self):
+        # The demo page, which says when it has been drawn: the picture of its return waits for
+        # that rather than for a guessed time.
+        self.s.servidor.inicio = lambda: aplicacion_demo.PAGINA.format(agente="") + (
+            "<script>addEventListener('load', () => requestAnimationFrame(() =>"
+            " requestAnimationFrame(() => fetch('/prueba/dibujada'))));</script>")
         p = self.s.lanzar()
         self.assertTrue(self.s.esperar_peticiones("/"))
         self.ventana_principal(p.pid)
@@ -282,9 +288,10 @@ class Shell(unittest.TestCase):
         ventana = self.ventana_principal(p.pid)
         subprocess.run(["xdotool", "windowfocus", "--sync", str(ventana)], check=True,
                        timeout=10)
+        dibujada = len(self.s.peticiones("/prueba/dibujada"))
         subprocess.run(["xdotool", "key", "Return"], check=True, timeout=10)
         self.assertTrue(self.s.esperar_peticiones("/", 5), "Reintentar loads the page again")
-        time.sleep(1)
+        self.assertTrue(self.s.esperar_peticiones("/prueba/dibujada", dibujada + 1), "drawn again")
         self.s.captura("pagina_de_vuelta")
 
     def test_broken_setup_exits_101_with_one_record(self):
