@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Cold start and peak memory of the shell and of the installer, each against a bare WebKitGTK
-# window loading the same page (under Xvfb when there is no display).
+# window loading the same page, and of second launches against a running shell (under Xvfb when
+# there is no display).
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 correr() {
@@ -12,3 +13,4 @@ correr() {
 }
 correr python3 "$here/arranque.py"
 correr python3 "$here/instalador.py"
+correr python3 "$here/segunda_instancia.py"

@@ -21,8 +21,24 @@ namespace {
 
 } // namespace
 
-AppCore::AppCore(std::unique_ptr<Backend> b)
-    : backend(std::move(b)), main_thread(std::this_thread::get_id()) {}
+AppCore::AppCore() : main_thread(std::this_thread::get_id()) {}
+
+void AppCore::post_to_main(std::function<void()> fn) {
+    std::lock_guard lock(posts_lock);
+    if (!backend) {
+        early_posts.push_back(std::move(fn));
+        return;
+    }
+    backend->post_to_main(std::move(fn));
+}
+
+void AppCore::attach_backend(std::unique_ptr<Backend> made) {
+    std::lock_guard lock(posts_lock);
+    backend = std::move(made);
+    for (auto& fn : early_posts)
+        backend->post_to_main(std::move(fn));
+    early_posts.clear();
+}
 
 WindowCore* AppCore::find_window(std::string_view label) {
     auto it = windows.find(label);
@@ -35,7 +51,8 @@ void AppCore::request_end(int code, bool restart) {
     ending = true;
     exit_code = code;
     restarting = restart;
-    backend->quit_loop();
+    if (backend)
+        backend->quit_loop();
 }
 
 void AppCore::start() {

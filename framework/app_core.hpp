@@ -38,9 +38,10 @@ struct WindowCore {
 };
 
 struct AppCore : std::enable_shared_from_this<AppCore> {
-    explicit AppCore(std::unique_ptr<Backend> backend);
+    AppCore();
 
-    const std::unique_ptr<Backend> backend;
+    // Made once the plug-ins are set up (attach_backend); set once, then for the main thread.
+    std::unique_ptr<Backend> backend;
     const std::thread::id main_thread;
     Context context;
     std::vector<std::string> args;
@@ -50,6 +51,9 @@ struct AppCore : std::enable_shared_from_this<AppCore> {
     std::function<void(const RunEvent&)> on_run_event;
     std::string bridge_key; // random, per process
     Runtime runtime;
+
+    std::mutex posts_lock;
+    std::vector<std::function<void()>> early_posts; // before there is a backend
 
     std::mutex states_lock;
     std::map<std::type_index, std::shared_ptr<void>> states;
@@ -67,10 +71,15 @@ struct AppCore : std::enable_shared_from_this<AppCore> {
     bool ending = false;
     bool restarting = false;
     int exit_code = 0;
+    // While the callback of a later launch runs: the token that launch got from the desktop.
+    std::optional<std::string> activation_token;
 
     bool on_main_thread() const { return std::this_thread::get_id() == main_thread; }
     WindowCore* find_window(std::string_view label);
-    void post_to_main(std::function<void()> fn) { backend->post_to_main(std::move(fn)); }
+    // Any thread. Work posted before there is a backend waits for it, in order.
+    void post_to_main(std::function<void()> fn);
+    // Main thread, once: from now on the backend runs what is posted.
+    void attach_backend(std::unique_ptr<Backend> made);
 
     // Once the loop runs: makes the configured windows, runs the setup hook, reports Ready.
     void start();

@@ -1,12 +1,15 @@
 #pragma once
 // What the framework asks of a toolkit: a main loop, and windows that each show one web view.
 // A backend implements these hooks and decides nothing; the rules stay in the core (app_core.hpp),
-// which calls the hooks on the main thread unless a hook says otherwise.
+// which calls the hooks on the main thread unless a hook says otherwise. The backend is a module
+// that the core loads only when the application is built, after its plug-ins: it reaches the
+// core's code in the program that loaded it.
 
 #include <functional>
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "framework/window.hpp"
 #include "lib/result.hpp"
@@ -33,6 +36,11 @@ public:
     // Moves the window with the pointer while the button that last pressed on the page is down;
     // nothing once it is up.
     virtual void start_drag() = 0;
+
+    // The token that the launch now being answered got from the desktop: the requests that
+    // follow bring the window forward with it, where the desktop keeps the focus from windows
+    // that did not ask.
+    virtual void set_activation_token(const std::string& token) = 0;
 
     virtual void navigate(const std::string& url) = 0;
     virtual void reload() = 0;
@@ -76,8 +84,22 @@ struct BackendSettings {
     std::optional<std::string> extra_ca; // a PEM authority the web views trust besides the system's
 };
 
-// Defined by the backend the build chooses; on the main thread, before anything else of the
-// toolkit. The error is the framework's description.
-lib::Result<std::unique_ptr<Backend>> make_backend(const BackendSettings& settings);
+// A backend, or why there is none.
+struct MadeBackend {
+    std::unique_ptr<Backend> backend;
+    std::string error;       // the framework's description, when there is no backend
+    bool no_display = false; // none because no display could be opened
+};
+
+// The backend is a module of its own that the program carries; this is the one symbol it
+// exports. Called on the main thread, before anything else of the toolkit.
+using BackendEntry = void(const BackendSettings& settings, MadeBackend& made);
+inline constexpr char backend_entry_name[] = "tela_backend_entry";
+
+// Loads the backend module and makes the backend; the module stays for the life of the process.
+MadeBackend make_backend(const BackendSettings& settings);
+
+// The bytes of the backend module, as the build puts them in the program.
+std::string_view backend_module();
 
 } // namespace tela::detail

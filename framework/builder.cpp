@@ -1,7 +1,9 @@
 #include "framework/builder.hpp"
 
 #include "framework/app_core.hpp"
+#include "framework/no_display.hpp"
 #include "lib/uuid.hpp"
+#include "platform/env.hpp"
 
 namespace tela {
 
@@ -39,11 +41,7 @@ Builder& Builder::trust_extra_ca(std::string pem) {
 
 lib::Result<App> Builder::build(Context context, int argc, char** argv) {
     std::vector<std::string> args(argv, argv + (argc > 0 ? argc : 0));
-    auto backend = detail::make_backend({context.config.identifier, std::move(parts_->extra_ca)});
-    if (!backend)
-        return backend.error();
-
-    auto core = std::make_shared<detail::AppCore>(std::move(*backend));
+    auto core = std::make_shared<detail::AppCore>();
     core->context = std::move(context);
     core->args = std::move(args);
     core->handler = std::move(parts_->handler);
@@ -63,6 +61,17 @@ lib::Result<App> Builder::build(Context context, int argc, char** argv) {
             !s)
             return lib::error("plug-in " + name + " failed to set up: " + s.error().message);
     }
+
+    // Only now the toolkit: a later launch of a single-instance program has handed over and
+    // ended above, without loading any of it.
+    auto made =
+        detail::make_backend({core->context.config.identifier, std::move(parts_->extra_ca)});
+    if (!made.backend) {
+        if (made.no_display)
+            tell_no_display(platform::env("DISPLAY"), platform::env("WAYLAND_DISPLAY"));
+        return lib::error(std::move(made.error));
+    }
+    core->attach_backend(std::move(made.backend));
     return app;
 }
 

@@ -41,6 +41,10 @@ std::string encode_instance_message(const InstanceMessage& message) {
         put_u32(out, static_cast<std::uint32_t>(arg.size()));
         out += arg;
     }
+    if (message.activation_token) {
+        put_u32(out, static_cast<std::uint32_t>(message.activation_token->size()));
+        out += *message.activation_token;
+    }
     return out;
 }
 
@@ -56,6 +60,8 @@ std::optional<InstanceMessage> decode_instance_message(std::string_view bytes) {
     for (std::string& arg : message.argv)
         if (!take_string(bytes, arg))
             return std::nullopt;
+    if (!bytes.empty() && !take_string(bytes, message.activation_token.emplace()))
+        return std::nullopt;
     if (!bytes.empty())
         return std::nullopt;
     return message;

@@ -5,7 +5,9 @@
 #include <filesystem>
 
 #include "framework/app.hpp"
+#include "framework/app_core.hpp"
 #include "framework/instance_message.hpp"
+#include "platform/launch_token.hpp"
 #include "platform/single_instance.hpp"
 
 namespace tela {
@@ -28,7 +30,8 @@ lib::Status SingleInstancePlugin::setup(App& app, const lib::Json&) {
         // A later launch: hand over and end here, whatever the outcome.
         std::error_code ec;
         std::string cwd = std::filesystem::current_path(ec).string();
-        const std::string message = encode_instance_message({cwd, app.args()});
+        const std::string message =
+            encode_instance_message({cwd, app.args(), platform::launch_token()});
         (void)platform::hand_over(name, message, 40, std::chrono::milliseconds(25),
                                   std::chrono::seconds(10));
         std::fflush(nullptr);
@@ -44,8 +47,13 @@ lib::Status SingleInstancePlugin::setup(App& app, const lib::Json&) {
             if (!message)
                 return false;
             app.run_on_main([app, callback, message = std::move(*message)]() mutable {
-                if (*callback)
-                    (*callback)(app, std::move(message.argv), std::move(message.cwd));
+                if (!*callback)
+                    return;
+                // What the callback brings forward comes with that launch's token.
+                auto& token = app.core()->activation_token;
+                token = std::move(message.activation_token);
+                (*callback)(app, std::move(message.argv), std::move(message.cwd));
+                token.reset();
             });
             return true;
         });

@@ -28,6 +28,20 @@ lib::Status on_window(const std::shared_ptr<AppCore>& core, const std::string& l
     return {};
 }
 
+// A request that brings the window forward: on the main thread, while a later launch is being
+// answered, the window gets that launch's token first.
+lib::Status forward(const std::shared_ptr<AppCore>& core, const std::string& label,
+                    void (NativeWindow::*request)()) {
+    std::optional<std::string> token;
+    if (core->on_main_thread())
+        token = core->activation_token;
+    return on_window(core, label, [token = std::move(token), request](NativeWindow& w) {
+        if (token)
+            w.set_activation_token(*token);
+        (w.*request)();
+    });
+}
+
 template <class T, class F>
 T read(const std::shared_ptr<AppCore>& core, const std::string& label, F f) {
     if (!core->on_main_thread())
@@ -42,15 +56,15 @@ Window::Window(std::shared_ptr<AppCore> core, std::string label)
     : core_(std::move(core)), label_(std::move(label)) {}
 
 lib::Status Window::unminimize() const {
-    return on_window(core_, label_, &NativeWindow::unminimize);
+    return forward(core_, label_, &NativeWindow::unminimize);
 }
 
 lib::Status Window::show() const {
-    return on_window(core_, label_, &NativeWindow::show);
+    return forward(core_, label_, &NativeWindow::show);
 }
 
 lib::Status Window::set_focus() const {
-    return on_window(core_, label_, &NativeWindow::focus);
+    return forward(core_, label_, &NativeWindow::focus);
 }
 
 lib::Status Window::minimize() const {

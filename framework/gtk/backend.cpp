@@ -1,4 +1,5 @@
 #include <gtk/gtk.h>
+#include <type_traits>
 
 #include "framework/gtk/web_window.hpp"
 
@@ -110,9 +111,10 @@ private:
 
 } // namespace tela::gtk
 
-namespace tela::detail {
-
-lib::Result<std::unique_ptr<Backend>> make_backend(const BackendSettings& settings) {
+// The module's entry (backend.hpp).
+extern "C" __attribute__((visibility("default"))) void
+tela_backend_entry(const tela::detail::BackendSettings& settings, tela::detail::MadeBackend& made) {
+    static_assert(std::is_same_v<decltype(tela_backend_entry), tela::detail::BackendEntry>);
     // The windows' class is the identifier, which the program's menu and desktop shortcuts name
     // as theirs, so that the desktop shows the windows under those shortcuts.
     if (!settings.identifier.empty())
@@ -120,20 +122,24 @@ lib::Result<std::unique_ptr<Backend>> make_backend(const BackendSettings& settin
     // The program's arguments are its own (a deep link, a shortcut's words): GTK reads none.
     if (!gtk_init_check(nullptr, nullptr)) {
         const char* display = g_getenv("DISPLAY");
-        return lib::error(std::string("failed to initialise GTK: cannot open display ") +
-                          (display ? display : "(unset)"));
+        made.error = std::string("failed to initialise GTK: cannot open display ") +
+                     (display ? display : "(unset)");
+        made.no_display = true;
+        return;
     }
     if (!settings.identifier.empty())
         gdk_set_program_class(settings.identifier.c_str());
 
-    gtk::Owned<GTlsCertificate> extra_ca;
+    tela::gtk::Owned<GTlsCertificate> extra_ca;
     if (settings.extra_ca) {
-        gtk::Owned<GError> error;
+        tela::gtk::Owned<GError> error;
         extra_ca.reset(g_tls_certificate_new_from_pem(settings.extra_ca->c_str(), -1, error.out()));
-        if (!extra_ca)
-            return gtk::glib_error("invalid extra certificate authority", error, "unreadable PEM");
+        if (!extra_ca) {
+            made.error = tela::gtk::glib_error("invalid extra certificate authority", error,
+                                               "unreadable PEM")
+                             .message;
+            return;
+        }
     }
-    return std::unique_ptr<Backend>(std::make_unique<gtk::Backend>(std::move(extra_ca)));
+    made.backend = std::make_unique<tela::gtk::Backend>(std::move(extra_ca));
 }
-
-} // namespace tela::detail

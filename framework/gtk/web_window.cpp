@@ -49,6 +49,10 @@ void WebWindow::start_drag() {
         gtk_window_begin_move_drag(window, press.button, press.root_x, press.root_y, press.time);
 }
 
+void WebWindow::set_activation_token(const std::string& token) {
+    gtk_window_set_startup_id(window, token.c_str());
+}
+
 void WebWindow::navigate(const std::string& url) {
     webkit_web_view_load_uri(view, url.c_str());
 }

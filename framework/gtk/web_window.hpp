@@ -52,6 +52,7 @@ public:
     void close() override;
     void destroy() override;
     void start_drag() override;
+    void set_activation_token(const std::string& token) override;
     void navigate(const std::string& url) override;
     void reload() override;
     void eval(const std::string& script) override;

@@ -10,6 +10,7 @@
 #include <utility>
 
 #include "platform/linux/fd.hpp"
+#include "platform/linux/memory_file.hpp"
 #include "platform/linux/spawn.hpp"
 
 namespace platform {
@@ -33,18 +34,6 @@ lib::Error os_error(const std::string& what) {
     return lib::error(what + ": " + lib::os_error_text(errno));
 }
 
-// Asks for an in-memory file that may be run where the system makes them not runnable by
-// default; older headers lack the name, older kernels refuse the flag.
-constexpr unsigned memory_file_exec = 0x0010U;
-
-// An anonymous in-memory file that can be sealed and run.
-int make_memory_file(const std::string& name) {
-    int fd = ::memfd_create(name.c_str(), MFD_CLOEXEC | MFD_ALLOW_SEALING | memory_file_exec);
-    if (fd >= 0 || errno != EINVAL)
-        return fd;
-    return ::memfd_create(name.c_str(), MFD_CLOEXEC | MFD_ALLOW_SEALING);
-}
-
 } // namespace
 
 lib::Result<SealedCopy> SealedCopy::of_file(const std::filesystem::path& path,
@@ -62,9 +51,10 @@ lib::Result<SealedCopy> SealedCopy::of_file(const std::filesystem::path& path,
     if (size > max_size)
         return lib::error(path.string() + " is larger than " + std::to_string(max_size) + " bytes");
 
-    Fd copy(make_memory_file(std::string(name)));
-    if (copy.get() < 0)
-        return os_error("cannot make a sealed copy");
+    auto made = detail::make_memory_file(std::string(name));
+    if (!made)
+        return made.error();
+    Fd copy = std::move(*made);
     if (::ftruncate(copy.get(), static_cast<off_t>(size)) != 0)
         return os_error("cannot make a sealed copy");
     off_t offset = 0; // the copy's own position moves with it
@@ -78,9 +68,8 @@ lib::Result<SealedCopy> SealedCopy::of_file(const std::filesystem::path& path,
         if (n == 0)
             return lib::error(path.string() + " became shorter while it was copied");
     }
-    if (::fcntl(copy.get(), F_ADD_SEALS,
-                F_SEAL_SHRINK | F_SEAL_GROW | F_SEAL_WRITE | F_SEAL_SEAL) != 0)
-        return os_error("cannot seal the copy");
+    if (auto sealed = detail::seal_memory_file(copy.get()); !sealed)
+        return sealed.error();
     const void* data = nullptr;
     if (size > 0) {
         void* mapped =
