@@ -3,6 +3,7 @@
 //   ventana_x minimizada <id> <segundos>  exits 0 once the window asks to be minimised
 //   ventana_x captura <id|root> <png>     saves what the window (or the whole screen) shows
 //   ventana_x soltar <x> <y> <uri>        drags <uri> with the pointer and drops it at x, y
+//   ventana_x hora                        prints the X server's time now, as a launcher stamps it
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
@@ -69,6 +70,22 @@ int captura(const char* id, const char* png) {
     if (imagen)
         g_object_unref(imagen);
     return ok ? 0 : 1;
+}
+
+// The server stamps the change of a property with its time.
+int hora(Display* x) {
+    const Window w = XCreateSimpleWindow(x, DefaultRootWindow(x), 0, 0, 1, 1, 0, 0, 0);
+    XSelectInput(x, w, PropertyChangeMask);
+    const Atom marca = XInternAtom(x, "VENTANA_X_HORA", False);
+    XChangeProperty(x, w, marca, XA_STRING, 8, PropModeAppend, nullptr, 0);
+    for (;;) {
+        XEvent e;
+        XWindowEvent(x, w, PropertyChangeMask, &e);
+        if (e.xproperty.atom == marca) {
+            std::printf("%lu\n", static_cast<unsigned long>(e.xproperty.time));
+            return 0;
+        }
+    }
 }
 
 struct Arrastre {
@@ -148,6 +165,8 @@ int main(int argc, char** argv) {
         return captura(argv[2], argv[3]);
     if (orden == "soltar" && argc == 5)
         return soltar(std::atoi(argv[2]), std::atoi(argv[3]), argv[4]);
-    std::fprintf(stderr, "uso: ventana_x cerrar|minimizada|captura|soltar ...\n");
+    if (orden == "hora" && argc == 2)
+        return hora(x);
+    std::fprintf(stderr, "uso: ventana_x cerrar|minimizada|captura|soltar|hora ...\n");
     return 2;
 }

@@ -10,6 +10,7 @@ import subprocess
 import time
 import unittest
 
+from hogar_temporal import hogar_temporal
 from puerto import comprobar_puerto_tomado
 from ventana_instalador import (BIN, PUERTO, VENTANA_X, VERSION, PruebaInstalador, esperar)
 
@@ -213,6 +214,26 @@ return { segunda, minimizar: await llamar("minimizar") };""")
         self.assertIn("ok", self.js('return await llamar("estado");', 15), "the page is still there")
         self.assertNotIn("/reemplazada", self.servidor.rutas)
         self.assertIsNone(p.poll())
+
+
+class SinPantalla(unittest.TestCase):
+    def test_one_spanish_line_before_the_report(self):
+        raiz, env = hogar_temporal("instalador-sin-pantalla-")
+        self.addCleanup(shutil.rmtree, raiz, ignore_errors=True)
+        env.pop("WAYLAND_DISPLAY", None)
+        for display, nombrada in [(None, "DISPLAY y WAYLAND_DISPLAY sin definir"),
+                                  (":4321", "DISPLAY=:4321")]:
+            env.pop("DISPLAY", None)
+            if display:
+                env["DISPLAY"] = display
+            r = subprocess.run([str(PRODUCCION)], env=env, capture_output=True, text=True,
+                               timeout=30)
+            self.assertEqual(r.returncode, 101)
+            lineas = r.stderr.splitlines()
+            self.assertEqual(lineas[0], f"No se pudo abrir la pantalla ({nombrada}): el programa"
+                             " necesita un escritorio gráfico.")
+            self.assertIn("no se pudo iniciar el instalador de Corvanil: failed to initialise"
+                          " GTK: cannot open display", r.stderr)
 
 
 class PuertoTomado(unittest.TestCase):

@@ -108,6 +108,44 @@ class Shell(unittest.TestCase):
         self.assertEqual(self.s.lanzar("corvanil_prueba", "--display=:0").wait(timeout=15), 0)
         self.assertEqual(self.s.pids(), [p.pid])
 
+    def test_second_launch_without_a_display_brings_the_window_with_its_token(self):
+        """As a desktop's launcher starts it: with a start-up id whose time is the user's action,
+        and here with no display at all, so that no toolkit can have run in it."""
+        p = self.s.lanzar()
+        self.assertTrue(self.s.esperar_peticiones("/"))
+        ventana = self.ventana_principal(p.pid)
+        # An action older than the last change of focus gets the id but not the focus; the
+        # user's action now gets both.
+        for nombre, hora, enfoca in [("lanzador-1", lambda: 1, False),
+                                     ("lanzador-2", self.s.hora_x, True)]:
+            subprocess.run(["xdotool", "windowfocus", "--sync", str(self.s.ventana_raiz())],
+                           check=True, timeout=10)
+            id_ = f"{nombre}_TIME{hora()}"
+            segunda = self.s.lanzar(stderr=subprocess.PIPE, entorno={
+                "DISPLAY": None, "WAYLAND_DISPLAY": None, "DESKTOP_STARTUP_ID": id_})
+            _, err = segunda.communicate(timeout=15)
+            self.assertEqual((segunda.returncode, err), (0, b""), id_)
+            props = esperar(lambda: id_ in self.s.propiedades(ventana) and
+                            self.s.propiedades(ventana), 10)
+            self.assertIn(f'_NET_STARTUP_ID(UTF8_STRING) = "{id_}"', props or "")
+            self.assertIn(f"_NET_WM_USER_TIME(CARDINAL) = {id_.split('_TIME')[1]}\n", props)
+            self.assertEqual(bool(esperar(lambda: self.s.foco() in self.s.ventanas(p.pid), 3)),
+                             enfoca, id_)
+        self.assertEqual(self.s.pids(), [p.pid])
+
+    def test_without_a_display_one_spanish_line_and_the_record(self):
+        self.s.datos.mkdir(parents=True)
+        p = self.s.lanzar(stderr=subprocess.PIPE,
+                          entorno={"DISPLAY": None, "WAYLAND_DISPLAY": None})
+        _, err = p.communicate(timeout=30)
+        self.assertEqual(p.returncode, 101)
+        self.assertEqual(err.decode(), "No se pudo abrir la pantalla (DISPLAY y WAYLAND_DISPLAY"
+                         " sin definir): el programa necesita un escritorio gráfico.\n")
+        registro = (self.s.datos / "errores.log").read_text()
+        self.assertEqual(registro.count("\n["), 0, "one record")
+        self.assertIn(":\nno se pudo iniciar Corvanil: failed to initialise GTK: cannot open"
+                      " display", registro)
+
     def test_odd_instance_files_leave_the_shell_working_alone(self):
         run = self.s.raiz / "run"
         otra = self.s.raiz / "otra"

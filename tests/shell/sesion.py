@@ -73,9 +73,16 @@ class Sesion:
             "x-scheme-handler/https=navegador-falso.desktop\n")
 
     # The shell.
-    def lanzar(self, programa="corvanil_prueba", *args, stderr=None):
-        """Starts `programa`: a program of the build by its name, or any by its full path."""
-        p = subprocess.Popen([str(BIN / programa), *args], env=self.env, start_new_session=True,
+    def lanzar(self, programa="corvanil_prueba", *args, stderr=None, entorno=None):
+        """Starts `programa`: a program of the build by its name, or any by its full path.
+        `entorno` changes the session's environment for it: a value of None unsets the name."""
+        env = dict(self.env)
+        for nombre, valor in (entorno or {}).items():
+            if valor is None:
+                env.pop(nombre, None)
+            else:
+                env[nombre] = valor
+        p = subprocess.Popen([str(BIN / programa), *args], env=env, start_new_session=True,
                              stdout=subprocess.DEVNULL,
                              stderr=stderr if stderr is not None else subprocess.DEVNULL)
         self.procesos.append(p)
@@ -107,6 +114,12 @@ class Sesion:
     def foco(self):
         r = subprocess.run(["xdotool", "getwindowfocus", "-f"], capture_output=True, text=True)
         return int(r.stdout) if r.stdout.strip().isdigit() else None
+
+    def hora_x(self):
+        """The X server's time now, as a launcher stamps the user's action that starts a
+        program."""
+        return int(subprocess.run([str(VENTANA_X), "hora"], env=self.env, capture_output=True,
+                                  text=True, check=True, timeout=10).stdout)
 
     def ventana_raiz(self):
         r = subprocess.run(["xwininfo", "-root"], capture_output=True, text=True)
