@@ -8,14 +8,16 @@ namespace platform::detail {
 
 namespace {
 
-// Asks for an in-memory file that may be run where the system makes them not runnable by
-// default; older headers lack the name, older kernels refuse the flag.
+// Whether an in-memory file may be run, where the system asks (and may make them not runnable
+// by default); older headers lack the names, older kernels refuse the flags.
 constexpr unsigned memory_file_exec = 0x0010U;
+constexpr unsigned memory_file_noexec_seal = 0x0008U;
 
 } // namespace
 
-lib::Result<Fd> make_memory_file(const std::string& name) {
-    int fd = ::memfd_create(name.c_str(), MFD_CLOEXEC | MFD_ALLOW_SEALING | memory_file_exec);
+lib::Result<Fd> make_memory_file(const std::string& name, bool runnable) {
+    const unsigned runs = runnable ? memory_file_exec : memory_file_noexec_seal;
+    int fd = ::memfd_create(name.c_str(), MFD_CLOEXEC | MFD_ALLOW_SEALING | runs);
     if (fd < 0 && errno == EINVAL)
         fd = ::memfd_create(name.c_str(), MFD_CLOEXEC | MFD_ALLOW_SEALING);
     if (fd < 0)

@@ -9,9 +9,10 @@
 
 namespace platform::detail {
 
-// A new, empty in-memory file that can be sealed and run or loaded; `name` labels it in the
-// process's lists. Closed on exec.
-lib::Result<Fd> make_memory_file(const std::string& name);
+// A new, empty in-memory file that can be sealed; `name` labels it in the process's lists.
+// `runnable`: it may be started as a program; else it is sealed against that where the system
+// can (a module is mapped, never started). Closed on exec.
+lib::Result<Fd> make_memory_file(const std::string& name, bool runnable);
 
 // From now on the file keeps its size and bytes.
 lib::Status seal_memory_file(int fd);

@@ -51,7 +51,7 @@ lib::Result<SealedCopy> SealedCopy::of_file(const std::filesystem::path& path,
     if (size > max_size)
         return lib::error(path.string() + " is larger than " + std::to_string(max_size) + " bytes");
 
-    auto made = detail::make_memory_file(std::string(name));
+    auto made = detail::make_memory_file(std::string(name), true);
     if (!made)
         return made.error();
     Fd copy = std::move(*made);
