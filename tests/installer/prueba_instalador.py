@@ -215,6 +215,26 @@ return { segunda, minimizar: await llamar("minimizar") };""")
         self.assertIsNone(p.poll())
 
 
+    def test_the_window_never_leaves_its_page(self):
+        """Another page would leave the frameless window without its title bar, its close
+        button and a way back: a link dropped onto it, or a script, takes it nowhere."""
+        p = self.lanzar(PRUEBA)
+        ventana = self.ventana(p)
+        self.js("await document.fonts.ready;")
+        time.sleep(0.5)
+        g = self.posicion(ventana)
+        soltar = subprocess.run([str(VENTANA_X), "soltar", str(g["X"] + g["WIDTH"] // 2),
+                                 str(g["Y"] + g["HEIGHT"] // 2),
+                                 f"http://127.0.0.1:{PUERTO}/soltada"], timeout=30)
+        self.assertEqual(soltar.returncode, 0, "the window took the drop")
+        self.assertIn("ok", self.js('return await llamar("estado");', 15), "the page is still there")
+        self.js_aparte(f'location.href = "http://127.0.0.1:{PUERTO}/por-guion";')
+        time.sleep(1.5)
+        self.assertIn("ok", self.js('return await llamar("estado");', 15), "the page is still there")
+        self.assertEqual([r for r in self.servidor.rutas if r in ("/soltada", "/por-guion")], [])
+        self.assertIsNone(p.poll())
+
+
 class PuertoTomado(unittest.TestCase):
     def test_a_taken_port_fails_at_once_and_leaves_nothing_behind(self):
         caso = Instalador()
