@@ -51,6 +51,9 @@ struct WindowConfig {
     bool incognito = false;
     bool use_https_scheme = false;
     bool browser_extensions_enabled = false;
+    // The web view never leaves the page it opens with: every navigation elsewhere is refused,
+    // whoever asks for it (a link, a script, something dropped onto the window).
+    bool stays_on_start_page = false;
     std::optional<std::string> user_agent;
     std::optional<std::string> additional_browser_args;
     std::optional<std::string> data_directory;

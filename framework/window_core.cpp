@@ -25,6 +25,11 @@ lib::Result<std::string> start_url(const WindowContent& content) {
 
 bool WindowCore::allows_navigation(std::string_view url) const {
     auto parsed = lib::Url::parse(url);
+    if (config.stays_on_start_page) {
+        auto start = start_url(config.url);
+        auto page = start ? lib::Url::parse(*start) : lib::Result<lib::Url>(start.error());
+        return parsed && page && stays_on_page(*page, *parsed);
+    }
     if (!parsed)
         return true; // the engine's own decision
     return navigation_allowed(*parsed) && (!navigation || navigation(*parsed));

@@ -5,12 +5,10 @@
 #include <functional>
 
 #include "framework/app.hpp"
+#include "installer/instalar_programa.hpp"
 #include "lib/result.hpp"
 
 namespace instalador {
-
-// The answer to a second "instalar" while one is under way: both would share the one setup file.
-inline constexpr std::string_view ya_en_curso = "Ya hay una instalación en curso.";
 
 // Starts `instalacion` as blocking work of the application's runtime and answers `respuesta`
 // when it has ended: null on success, its message, or the runtime's text when it ended in a

@@ -6,6 +6,7 @@
 #include "installer/ajustes.hpp"
 #include "installer/ruta_instalada.hpp"
 #include "platform/end_processes.hpp"
+#include "platform/exclusive_lock.hpp"
 #include "platform/files.hpp"
 #include "platform/private_folder.hpp"
 #include "platform/run_to_exit.hpp"
@@ -39,6 +40,13 @@ lib::Status instalar(const Instalacion& instalacion) {
     auto carpeta = platform::private_temp_folder();
     if (!carpeta)
         return lib::error(std::string(preparar) + carpeta.error().message);
+    // Every installer of this user finds the same folder: one of them at a time writes, runs and
+    // deletes the one setup file there.
+    auto turno = platform::try_exclusive_lock(*carpeta / "instalacion.lock");
+    if (!turno)
+        return lib::error(std::string(preparar) + turno.error().message);
+    if (!*turno)
+        return lib::error(std::string(ya_en_curso));
     const auto setup = *carpeta / nombre_archivo_setup();
     if (auto escrito = platform::write_new_file(setup, instalacion.paquete, 0700); !escrito)
         return lib::error(std::string(preparar) + escrito.error().message);

@@ -11,6 +11,10 @@
 
 namespace instalador {
 
+// The answer while another install of this user is under way, in this installer or another:
+// both would share the one setup file.
+inline constexpr std::string_view ya_en_curso = "Ya hay una instalación en curso.";
+
 // What one install works with.
 struct Instalacion {
     std::string_view paquete;      // the setup package's bytes, written out unchanged
@@ -18,7 +22,7 @@ struct Instalacion {
 };
 
 // The install with this program's carried package. Blocks for as long as the setup runs.
-// Success, or the Spanish message the page shows.
+// Success, or the Spanish message the page shows; `ya_en_curso` while another one runs.
 lib::Status instalar_programa();
 
 // The same with what `instalacion` gives.

@@ -10,7 +10,7 @@ namespace instalador {
 
 // The shell program in the folder its setup installs to: the folder an earlier install recorded,
 // else the product's folder under the local application-data folder. None when neither is
-// known. Computed afresh at each call; touches no file.
+// known. Computed afresh at each call, from the record as it stands; writes nothing.
 std::optional<std::filesystem::path> ruta_instalada();
 
 // True when the file system reports an entry at the path, links followed; a folder counts.

@@ -18,11 +18,15 @@ public:
     virtual ~Instalador() = default;
     // Only the progress page, no question about a running program, closes by itself.
     virtual bool pasivo() const = 0;
+    // "/UPDATE": the earlier version is never uninstalled first.
+    virtual bool actualizacion() const = 0;
     virtual std::string version() const = 0;
-    // The recorded earlier install's version: none when nothing is recorded, "" when the entry
-    // records no version.
+    // The recorded earlier install's version: none when no earlier install of this setup's own is
+    // recorded, "" when the entry records no version.
     virtual std::optional<std::string> version_previa() const = 0;
     virtual std::filesystem::path carpeta_propuesta() const = 0;
+    // Whether the install can go into the folder; the failure tells the user why.
+    virtual lib::Status probar_carpeta(const std::filesystem::path& carpeta) const = 0;
     virtual Previa desinstalar_previa() = 0;
     // The runtime check and the steps of the install, with the user's choices.
     virtual lib::Status instalar(const Eleccion& eleccion, Avance& avance) = 0;

@@ -1,11 +1,14 @@
 #include "packaging/desinstalacion.hpp"
 
+#include <sys/stat.h>
+
 #include "corvanil/producto.hpp"
 #include "packaging/contenido.hpp"
 #include "packaging/linea_ordenes.hpp"
 #include "platform/env.hpp"
 #include "platform/files.hpp"
 #include "platform/install_record.hpp"
+#include "platform/own_program.hpp"
 #include "platform/process.hpp"
 #include "platform/shortcuts.hpp"
 #include "platform/url_scheme.hpp"
@@ -18,6 +21,7 @@ namespace fs = std::filesystem;
 namespace {
 
 void borrar_acceso_de(const fs::path& acceso, const fs::path& programa) {
+    platform::remove_leftovers(acceso);
     if (platform::shortcut_target(acceso) == programa)
         (void)platform::delete_file(acceso);
 }
@@ -38,9 +42,13 @@ lib::Status desinstalar(const fs::path& carpeta, bool actualizacion, bool borrar
         return s;
 
     avance.paso("Borrando los archivos de Corvanil");
+    const fs::path desinstalador = carpeta / std::string(archivo_desinstalador);
+    // Copies that a killed run left would keep the folder from going.
+    platform::remove_leftovers(programa);
+    platform::remove_leftovers(desinstalador);
     (void)platform::delete_file(programa);
     (void)platform::unregister_url_scheme(producto::identificador, producto::esquema_url, programa);
-    (void)platform::delete_file(carpeta / std::string(archivo_desinstalador));
+    (void)platform::delete_file(desinstalador);
     (void)platform::remove_empty_folder(carpeta);
 
     if (!actualizacion) {
@@ -71,24 +79,37 @@ lib::Status desinstalar(const fs::path& carpeta, bool actualizacion, bool borrar
     return {};
 }
 
-Previa desinstalar_previa(bool pasivo) {
+std::optional<fs::path> desinstalador_previo() {
     auto entrada = platform::read_settings(grupo_desinstalacion());
-    auto orden = entrada ? platform::setting_value(*entrada, "UninstallString") : std::nullopt;
-    auto palabras = partir_orden(orden.value_or(""));
-    // Only a program named by its full path is run, never one looked up or through a shell.
-    if (palabras.empty() || !fs::path(palabras.front()).is_absolute())
-        return Previa::fallida;
-    const fs::path desinstalador = palabras.front();
-    std::vector<std::string> argumentos(palabras.begin() + 1, palabras.end());
+    auto carpeta = carpeta_instalacion();
+    if (!entrada || !carpeta)
+        return std::nullopt;
+    const fs::path propio = *carpeta / std::string(archivo_desinstalador);
+    auto orden = platform::setting_value(*entrada, "UninstallString");
+    if (partir_orden(orden.value_or("")) != std::vector<std::string>{propio.string()})
+        return std::nullopt;
+    struct stat st {};
+    // Running this program again would only start the same run again, without end.
+    if (::lstat(propio.c_str(), &st) != 0 || !S_ISREG(st.st_mode) ||
+        platform::is_own_program(propio))
+        return std::nullopt;
+    return propio;
+}
+
+Previa desinstalar_previa(bool pasivo) {
+    auto desinstalador = desinstalador_previo();
+    if (!desinstalador)
+        return Previa::desinstalada;
+    std::vector<std::string> argumentos;
     if (pasivo)
         argumentos.emplace_back("/P");
-    auto codigo = platform::run_and_wait(desinstalador.string(), argumentos);
+    auto codigo = platform::run_and_wait(desinstalador->string(), argumentos);
     if (codigo && *codigo == 1)
         return Previa::cancelada;
-    const fs::path carpeta = desinstalador.parent_path();
+    const fs::path carpeta = desinstalador->parent_path();
     if (!codigo || *codigo != 0 || platform::path_exists(ruta_programa(carpeta)))
         return Previa::fallida;
-    (void)platform::delete_file(desinstalador);
+    (void)platform::delete_file(*desinstalador);
     (void)platform::remove_empty_folder(carpeta);
     return Previa::desinstalada;
 }

@@ -2,6 +2,7 @@
 // The uninstaller's steps, and running an earlier install's uninstaller.
 
 #include <filesystem>
+#include <optional>
 #include <string_view>
 
 #include "lib/result.hpp"
@@ -15,10 +16,16 @@ namespace corvanil::paquete {
 lib::Status desinstalar(const std::filesystem::path& carpeta, bool actualizacion, bool borrar_datos,
                         Avance& avance);
 
+// The uninstaller of the earlier install, when the uninstall entry names this setup's own: the
+// file "uninstall" of the install folder (a regular file, not a link, and not this very program).
+// None for a record naming anything else: nothing else is ever run.
+std::optional<std::filesystem::path> desinstalador_previo();
+
 enum class Previa { desinstalada, cancelada, fallida };
 
-// Runs the uninstaller of the recorded earlier install ("/P" added for a passive run) and waits:
-// done when it exits with 0 and leaves no program file, cancelled when it exits with 1.
+// Runs the earlier install's uninstaller (desinstalador_previo; "/P" added for a passive run) and
+// waits: done when it exits with 0 and leaves no program file, cancelled when it exits with 1;
+// done at once when there is none.
 Previa desinstalar_previa(bool pasivo);
 
 inline constexpr std::string_view aviso_previa_fallida =

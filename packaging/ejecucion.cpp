@@ -80,14 +80,18 @@ public:
           webview_(std::move(webview)) {}
 
     bool pasivo() const override { return opciones_.pasivo; }
+    bool actualizacion() const override { return opciones_.actualizacion; }
     std::string version() const override { return std::string(producto::version); }
     std::optional<std::string> version_previa() const override {
         auto entrada = platform::read_settings(grupo_desinstalacion());
-        if (!entrada)
+        if (!entrada || !desinstalador_previo())
             return std::nullopt;
         return paquete::version_previa(*entrada).value_or("");
     }
     fs::path carpeta_propuesta() const override { return carpeta_; }
+    lib::Status probar_carpeta(const fs::path& carpeta) const override {
+        return paquete::probar_carpeta(carpeta);
+    }
     Previa desinstalar_previa() override { return paquete::desinstalar_previa(opciones_.pasivo); }
 
     lib::Status instalar(const Eleccion& eleccion, Avance& avance) override {

@@ -1,7 +1,9 @@
 #include "packaging/instalacion.hpp"
 
+#include <cerrno>
 #include <chrono>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include "corvanil/producto.hpp"
 #include "packaging/contenido.hpp"
@@ -51,6 +53,33 @@ void poner_acceso(const std::vector<fs::path>& lugares, const Instalada& instala
         (void)platform::write_shortcut(lugares.front(), acceso(instalada.carpeta));
 }
 
+bool es_archivo(const fs::path& ruta) {
+    struct stat st {};
+    return ::stat(ruta.c_str(), &st) == 0 && S_ISREG(st.st_mode);
+}
+
+// Writes one file of the install, asking `avance` when it cannot: false when it was skipped and
+// no file stands in its place; the error when the run stops.
+lib::Result<bool> escribir(const fs::path& archivo, std::string_view bytes, Avance& avance) {
+    for (;;) {
+        auto s = platform::replace_file(archivo, bytes, 0755);
+        if (s)
+            return true;
+        switch (avance.archivo_fallido(archivo, s.error().message)) {
+        case Decision::abortar:
+            return lib::error("No se pudo escribir " + archivo.string() + ": " + s.error().message);
+        case Decision::omitir:
+            return es_archivo(archivo);
+        case Decision::reintentar:
+            break;
+        }
+    }
+}
+
+std::string aviso_carpeta(const fs::path& carpeta, std::string_view error) {
+    return "No se puede instalar en la carpeta " + carpeta.string() + ": " + std::string(error);
+}
+
 } // namespace
 
 fs::path ruta_programa(const fs::path& carpeta) {
@@ -83,6 +112,25 @@ lib::Status cerrar_en_uso(const fs::path& programa, Avance& avance) {
     return {};
 }
 
+lib::Status probar_carpeta(const fs::path& carpeta) {
+    if (!carpeta.is_absolute())
+        return lib::error("La carpeta de instalación debe ser una ruta completa: " +
+                          carpeta.string());
+    // The folders that are missing now, deepest first: made for the trial, and removed again.
+    std::vector<fs::path> nuevas;
+    for (fs::path p = carpeta; !platform::path_exists(p) && p != p.parent_path();
+         p = p.parent_path())
+        nuevas.push_back(p);
+    lib::Status s = platform::create_folders(carpeta);
+    if (s && ::access(carpeta.c_str(), W_OK | X_OK) != 0)
+        s = lib::error(lib::os_error_text(errno));
+    for (const fs::path& nueva : nuevas)
+        (void)platform::remove_empty_folder(nueva);
+    if (!s)
+        return lib::error(aviso_carpeta(carpeta, s.error().message));
+    return {};
+}
+
 lib::Result<Instalada> instalar(const Contenido& contenido, const Opciones& opciones,
                                 const Eleccion& eleccion, Avance& avance) {
     Instalada instalada{eleccion.carpeta, std::nullopt};
@@ -93,25 +141,21 @@ lib::Result<Instalada> instalar(const Contenido& contenido, const Opciones& opci
                           carpeta.string());
 
     avance.paso("Preparando la carpeta de instalación");
-    // A folder that cannot be made shows as the program file that cannot be written.
-    (void)platform::create_folders(carpeta);
+    if (auto s = platform::create_folders(carpeta); !s)
+        return lib::error(aviso_carpeta(carpeta, s.error().message));
 
     avance.paso("Cerrando Corvanil si está abierto");
     if (auto s = cerrar_en_uso(programa, avance); !s)
         return s.error();
 
     avance.paso("Copiando Corvanil");
-    for (;;) {
-        auto s = platform::replace_file(programa, contenido.programa, 0755);
-        if (s)
-            break;
-        Decision d = avance.archivo_fallido(programa, s.error().message);
-        if (d == Decision::abortar)
-            return lib::error("No se pudo escribir " + programa.string() + ": " +
-                              s.error().message);
-        if (d == Decision::omitir)
-            break;
-    }
+    auto programa_puesto = escribir(programa, contenido.programa, avance);
+    if (!programa_puesto)
+        return programa_puesto.error();
+    // Nothing is recorded or linked to a program that is not there.
+    if (!*programa_puesto)
+        return lib::error("No se instaló Corvanil: se omitió " + programa.string() +
+                          " y no hay otro en su lugar.");
 
     avance.paso("Registrando los enlaces de Corvanil");
     (void)platform::register_url_scheme(producto::identificador, producto::nombre,
@@ -119,7 +163,9 @@ lib::Result<Instalada> instalar(const Contenido& contenido, const Opciones& opci
 
     avance.paso("Copiando el desinstalador");
     const fs::path desinstalador = carpeta / std::string(archivo_desinstalador);
-    (void)platform::replace_file(desinstalador, contenido.desinstalador, 0755);
+    auto desinstalador_puesto = escribir(desinstalador, contenido.desinstalador, avance);
+    if (!desinstalador_puesto)
+        return desinstalador_puesto.error();
 
     avance.paso("Guardando los datos de la instalación");
     (void)platform::record_install_folder(producto::nombre, carpeta);
@@ -130,9 +176,11 @@ lib::Result<Instalada> instalar(const Contenido& contenido, const Opciones& opci
         if (*previo != producto::archivo_programa)
             (void)platform::delete_file(*instalada.programa_anterior);
     }
-    (void)platform::write_settings(
-        grupo_desinstalacion(),
-        entrada_desinstalacion(previa, carpeta, contenido.programa.size(), tamano(desinstalador)));
+    if (*desinstalador_puesto)
+        (void)platform::write_settings(grupo_desinstalacion(),
+                                       entrada_desinstalacion(previa, carpeta,
+                                                              contenido.programa.size(),
+                                                              tamano(desinstalador)));
 
     avance.paso("Creando los accesos directos");
     for (const auto& [medida, png] : contenido.iconos)

@@ -67,6 +67,10 @@ lib::Status comprobar_webview(const Opciones& opciones, const std::string& bibli
 // Asks for and closes a running program at `programa`; a failure carries the message.
 lib::Status cerrar_en_uso(const std::filesystem::path& programa, Avance& avance);
 
+// Whether an install can go into `carpeta`: an absolute path where the folder can be made, or a
+// folder that can be written in. Nothing stays made; the failure carries the message.
+lib::Status probar_carpeta(const std::filesystem::path& carpeta);
+
 // A completed install, as its desktop shortcut needs it.
 struct Instalada {
     std::filesystem::path carpeta;
@@ -75,7 +79,10 @@ struct Instalada {
 };
 
 // Everything after the runtime check: folder, running program, files, records and shortcuts.
-// The program file that cannot be written stops the run unless `avance` decides to skip it.
+// A folder that cannot be made stops the run before anything is written. A file that cannot be
+// written stops it unless `avance` decides to skip it; a skipped program file with none in its
+// place stops it before anything is recorded, and a skipped uninstaller with none in its place
+// leaves the uninstall entry unwritten.
 lib::Result<Instalada> instalar(const Contenido& contenido, const Opciones& opciones,
                                 const Eleccion& eleccion, Avance& avance);
 

@@ -5,8 +5,7 @@
 
 namespace platform {
 
-// Writes the message in red on the console the program was started from; when it was started
-// from none, the message is not shown.
+// Writes the message as one line on the standard error, in red when that is a terminal.
 void show_error_on_console(std::string_view message);
 
 } // namespace platform

@@ -29,8 +29,8 @@ bool append_once(const std::filesystem::path& path, std::string_view bytes);
 // Creates the file when missing and truncates it to length zero when present.
 bool write_empty(const std::filesystem::path& path);
 
-// Creates the folder with every missing ancestor.
-bool create_folders(const std::filesystem::path& path);
+// Creates the folder with every missing ancestor. The error is the system's text.
+lib::Status create_folders(const std::filesystem::path& path);
 
 // Deletes the file at the path; a folder is left alone. False on any failure, "not found" too.
 bool delete_file(const std::filesystem::path& path);
@@ -44,8 +44,20 @@ lib::Status write_new_file(const std::filesystem::path& path, std::string_view b
 
 // Replaces the file at `path` with `bytes` all at once: they are written to a new file beside it,
 // flushed to disk and renamed over it, so that no failure leaves a half-written file behind. An
-// entry at `path` that is a link is replaced, not followed. Errors as for `write_new_file`.
+// entry at `path` that is a link is replaced, not followed. Errors as for `write_new_file`. What
+// earlier runs that were killed left of it goes first (remove_leftovers).
 lib::Status replace_file(const std::filesystem::path& path, std::string_view bytes, unsigned mode);
+
+// As replace_file, but where `path` is a link (a file kept elsewhere, e.g. in a folder of the
+// user's dotfiles), the file it leads to is replaced there, with the mode it has, and the link
+// stays; a file missing at its end is made with `mode`.
+lib::Status replace_linked_file(const std::filesystem::path& path, std::string_view bytes,
+                                unsigned mode);
+
+// Removes the copies that writes of `path` by processes no longer alive left beside it, when
+// they were killed before renaming them: regular files "<path>.nuevo-<pid>" and
+// "<path>.tmp-<pid>".
+void remove_leftovers(const std::filesystem::path& path);
 
 // Removes the folder with everything in it. Links are removed, never followed, the folder itself
 // included. A folder that does not exist is no error.

@@ -12,4 +12,7 @@ namespace platform {
 // started by, and even when that name is gone since.
 lib::Result<std::string> read_own_program();
 
+// True when `path` leads to that very file (links followed).
+bool is_own_program(const std::filesystem::path& path);
+
 } // namespace platform

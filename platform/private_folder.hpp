@@ -16,8 +16,15 @@ namespace platform {
 lib::Result<std::filesystem::path> private_folder_in(const std::filesystem::path& shared,
                                                      std::string_view name);
 
-// This user's private folder inside the temporary-files folder, shared by the programs of this
-// product.
+// As private_folder_in; but where another user has taken that name in `shared` first (a folder,
+// a link, any other file), which this user can neither use nor remove, the folder of that name
+// in a place where nobody else can make names: the runtime folder (XDG_RUNTIME_DIR), else the
+// cache folder (XDG_CACHE_HOME, else ~/.cache). Every process of this user finds the same one.
+lib::Result<std::filesystem::path> private_folder_for(const std::filesystem::path& shared,
+                                                      std::string_view name);
+
+// This user's private folder for the temporary files of this product's programs: in the
+// temporary-files folder (private_folder_for).
 lib::Result<std::filesystem::path> private_temp_folder();
 
 // A new folder with a fresh name starting with `prefix` inside `parent` (a private folder), that

@@ -9,10 +9,10 @@
 
 namespace platform {
 
-// The value called `name` in the block ("ProductName", "FileDescription", "FileVersion",
-// "ProductVersion"), as the program's build wrote it (not decoded, not trimmed); none when the
-// path is not a regular file (links followed), carries no such value, or cannot be read. Reads a
-// bounded number of bytes and never waits on the file.
+// The value called `name` in the block ("CompanyName", "ProductName", "FileDescription",
+// "FileVersion", "ProductVersion"), as the program's build wrote it (not decoded, not trimmed);
+// none when the path is not a regular file (links followed), carries no such value, or cannot be
+// read. Reads a bounded number of bytes and never waits on the file.
 std::optional<std::string> program_version_value(const std::filesystem::path& program,
                                                  std::string_view name);
 

@@ -25,7 +25,8 @@ std::optional<SettingValues> read_settings(std::string_view group);
 // Replaces the group with `values`.
 lib::Status write_settings(std::string_view group, const SettingValues& values);
 
-// Removes the group; a group that does not exist is no error.
+// Removes the group, with what killed writes of it left; a group that does not exist is no
+// error.
 lib::Status remove_settings(std::string_view group);
 
 // The value named `name`, if there is one.

@@ -43,7 +43,7 @@ std::optional<std::string_view> lanzar_actualizacion() {
     // is always a temporary folder here, so aviso_sin_temporal has no step of its own.
     auto carpeta = platform::private_temp_folder();
     if (!carpeta)
-        return aviso_descarga;
+        return aviso_carpeta_temporal;
     const fs::path descarga = *carpeta / archivo_descarga;
 
     auto args =

@@ -20,6 +20,9 @@ namespace corvanil {
 // one is never shown here.
 inline constexpr std::string_view aviso_sin_temporal =
     "No se pudo actualizar: falta la carpeta temporal de Windows.";
+// When no private temporary folder can be had for the download: the internet is not to blame.
+inline constexpr std::string_view aviso_carpeta_temporal =
+    "No se pudo actualizar: no se pudo preparar la carpeta temporal.";
 inline constexpr std::string_view aviso_descarga =
     "No se pudo descargar la actualización. Revisa el internet e inténtalo de nuevo más tarde.";
 inline constexpr std::string_view aviso_sin_app = "No se pudo actualizar: no se encontró la app.";

@@ -45,8 +45,8 @@ std::string url_de_entrada(lib::Url interceptada, std::string_view estado) {
 namespace {
 
 void entregar_entrada(tela::App& app, const lib::Url& destino) {
-    // The state value must not travel in the clear: any other scheme or port of the host is
-    // cancelled and nothing is opened.
+    // The state value must not travel in the clear: any other scheme of the host is cancelled
+    // and nothing is opened (the port is not compared).
     if (destino.scheme() != "https")
         return;
     std::string estado = lib::uuid_v4();

@@ -19,6 +19,8 @@ tela::WindowConfig ventana_principal() {
     ventana.maximizable = false;
     // The page draws its own title bar, with its drag regions and buttons.
     ventana.decorations = false;
+    // Any other page would leave the frameless window without a way back or a close button.
+    ventana.stays_on_start_page = true;
     return ventana;
 }
 

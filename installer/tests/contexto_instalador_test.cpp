@@ -75,6 +75,7 @@ TEST_F(ContextoInstalador, TheOneFramelessWindow) {
     esperada.resizable = false;
     esperada.maximizable = false;
     esperada.decorations = false;
+    esperada.stays_on_start_page = true;
     EXPECT_EQ(v.label, "main");
     EXPECT_EQ(v.url.kind, tela::WindowContent::Kind::App);
     EXPECT_EQ(v.url.value, "index.html");
@@ -103,6 +104,7 @@ TEST_F(ContextoInstalador, TheOneFramelessWindow) {
                           w.always_on_top,
                           w.skip_taskbar,
                           w.drag_drop_enabled,
+                          w.stays_on_start_page,
                           w.browser_accelerator_keys,
                           w.zoom_hotkeys_enabled,
                           w.incognito,

@@ -192,6 +192,48 @@ TEST_F(Instalar, UnwritableTemporaryFolder) {
     ::waitpid(shell, nullptr, 0);
 }
 
+// Two installers of one user at once share one setup file: while the first one's setup runs, the
+// second is refused, and it installs once the first has ended.
+TEST_F(Instalar, OneInstallAtATimeAcrossProcesses) {
+    entorno.poner("SETUP_FALSO_ESPERA_MS", "2000");
+    const pid_t primero = ::fork();
+    if (primero == 0)
+        ::_exit(instalar_setup() ? 0 : 1);
+    for (int i = 0; i < 1000 && !fs::exists(registro); ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    ASSERT_TRUE(fs::exists(registro)) << "the first one's setup runs";
+    EXPECT_EQ(mensaje(instalar_setup()), ya_en_curso);
+    int estado = 0;
+    ::waitpid(primero, &estado, 0);
+    EXPECT_TRUE(WIFEXITED(estado) && WEXITSTATUS(estado) == 0) << "the first one went through";
+
+    entorno.quitar("SETUP_FALSO_ESPERA_MS");
+    EXPECT_EQ(mensaje(instalar_setup()), "ok");
+    EXPECT_EQ(leer(registro), "/S\n/S\n");
+}
+
+// Another user who made this user's folder name in the shared temporary folder first cannot stop
+// installs: the setup goes through a private folder of the user's own elsewhere.
+TEST_F(Instalar, AnotherUsersSquatInTheTemporaryFolder) {
+    const fs::path compartida = entorno.raiz / "compartida";
+    fs::create_directory(compartida);
+    fs::permissions(compartida, fs::perms(01777));
+    fs::permissions(entorno.raiz, fs::perms(0755));
+    entorno.quitar("TEMP");
+    entorno.poner("TMPDIR", compartida.string());
+    entorno.quitar("XDG_RUNTIME_DIR");
+    entorno.poner("XDG_CACHE_HOME", (entorno.raiz / "cache").string());
+    const std::string carpeta = "corvanil-" + std::to_string(::geteuid());
+    const fs::path ocupada = compartida / carpeta;
+    ASSERT_EQ(platform::test_support::in_child_as_other_user(
+                  [&] { return std::to_string(::symlink("/tmp", ocupada.c_str())); }),
+              "0");
+    EXPECT_EQ(mensaje(instalar_setup()), "ok");
+    EXPECT_EQ(leer(registro), "/S\n");
+    EXPECT_EQ(carpeta_setup(), entorno.raiz / "cache" / carpeta);
+    EXPECT_TRUE(fs::is_symlink(ocupada));
+}
+
 TEST_F(Instalar, PartlyWrittenSetupStays) {
     // Files of this process may grow to 1000 bytes only.
     rlimit antes{};

@@ -18,8 +18,10 @@ TEST(RutaInstalada, FolderOfTheLocalApplicationDataAndItsFallbacks) {
     const fs::path programa = fs::path(producto::nombre) / producto::archivo_programa;
     EXPECT_EQ(ruta_instalada(), entorno.raiz / "local" / programa);
 
-    entorno.poner("LOCALAPPDATA", "");
-    EXPECT_EQ(ruta_instalada(), programa); // relative to the working folder
+    for (const char* inutil : {"", "relativa"}) { // as if unset
+        entorno.poner("LOCALAPPDATA", inutil);
+        EXPECT_EQ(ruta_instalada(), entorno.raiz / "home/.local/share" / programa) << inutil;
+    }
 
     entorno.quitar("LOCALAPPDATA");
     entorno.poner("XDG_DATA_HOME", "/datos");

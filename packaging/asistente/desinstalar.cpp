@@ -57,7 +57,10 @@ void desinstalar(Asistente& a) {
                          if (!a.resultado) {
                              gtk_label_set_text(GTK_LABEL(a.m.fallo),
                                                 a.resultado.error().message.c_str());
-                             return ir_a(a, "error");
+                             ir_a(a, "error");
+                             if (a.desinstalador.pasivo())
+                                 terminar_luego(a.m, 2);
+                             return;
                          }
                          if (a.desinstalador.pasivo())
                              return terminar(a.m, 0);

@@ -58,6 +58,7 @@ void construir_paginas(Asistente& a) {
     GtkWidget* segunda = gtk_radio_button_new_with_mnemonic_from_widget(
         GTK_RADIO_BUTTON(primera), misma ? "_Desinstalar Corvanil" : "_No desinstalarla");
     a.desinstalar_primero = misma ? segunda : primera;
+    GtkWidget* quedarse = misma ? primera : segunda;
     std::string texto =
         misma ? nombre + " ya está instalado. Elige qué hacer."
               : "Ya hay otra versión de Corvanil instalada" +
@@ -67,6 +68,14 @@ void construir_paginas(Asistente& a) {
     gtk_box_pack_start(GTK_BOX(mantenimiento), parrafo(texto), FALSE, FALSE, 0);
     gtk_box_pack_start(GTK_BOX(mantenimiento), primera, FALSE, FALSE, 0);
     gtk_box_pack_start(GTK_BOX(mantenimiento), segunda, FALSE, FALSE, 0);
+    if (a.instalador.actualizacion()) {
+        gtk_toggle_button_set_active(GTK_TOGGLE_BUTTON(quedarse), TRUE);
+        gtk_widget_set_sensitive(a.desinstalar_primero, FALSE);
+        gtk_box_pack_start(GTK_BOX(mantenimiento),
+                           parrafo("Es una actualización: la versión instalada no se desinstala "
+                                   "antes."),
+                           FALSE, FALSE, 0);
+    }
     gtk_widget_show_all(mantenimiento);
     gtk_stack_add_named(GTK_STACK(a.m.paginas), mantenimiento, "mantenimiento");
 
@@ -145,7 +154,8 @@ void instalar(Asistente& a) {
     eleccion.escritorio = a.instalador.pasivo();
     a.avance = std::make_unique<AvanceEnVentana>(a.m, pasos_instalacion, a.instalador.pasivo());
     a.m.ocupado = true;
-    const bool previa_primero = a.instalador.pasivo() && a.version_previa == a.instalador.version();
+    const bool previa_primero = a.instalador.pasivo() && !a.instalador.actualizacion() &&
+                                a.version_previa == a.instalador.version();
     en_segundo_plano(
         [&a, eleccion, previa_primero] {
             if (previa_primero &&
@@ -161,7 +171,11 @@ void instalar(Asistente& a) {
                 a.resultado = lib::error(std::string(paquete::aviso_previa_fallida));
             if (!a.resultado) {
                 gtk_label_set_text(GTK_LABEL(a.m.fallo), a.resultado.error().message.c_str());
-                return ir_a(a, "error");
+                ir_a(a, "error");
+                // Nobody is there to press a button.
+                if (a.instalador.pasivo())
+                    terminar_luego(a.m, 2);
+                return;
             }
             if (a.instalador.pasivo())
                 return terminar(a.m, 0);
@@ -192,14 +206,21 @@ void siguiente(Asistente& a) {
     if (a.pagina == "bienvenida")
         return ir_a(a, a.version_previa ? "mantenimiento" : "carpeta");
     if (a.pagina == "mantenimiento") {
-        if (gtk_toggle_button_get_active(GTK_TOGGLE_BUTTON(a.desinstalar_primero)))
+        if (!a.instalador.actualizacion() &&
+            gtk_toggle_button_get_active(GTK_TOGGLE_BUTTON(a.desinstalar_primero)))
             return desinstalar_primero(a);
         return ir_a(a, "carpeta");
     }
     if (a.pagina == "carpeta") {
-        if (!fs::path(gtk_entry_get_text(GTK_ENTRY(a.carpeta))).is_absolute()) {
+        const fs::path carpeta = gtk_entry_get_text(GTK_ENTRY(a.carpeta));
+        if (!carpeta.is_absolute()) {
             preguntar(a.m, GTK_MESSAGE_WARNING,
                       "Escribe la ruta completa de la carpeta, empezando por «/».", {"_Aceptar"});
+            return;
+        }
+        if (auto s = a.instalador.probar_carpeta(carpeta); !s) {
+            preguntar(a.m, GTK_MESSAGE_WARNING, s.error().message + "\n\nElige otra carpeta.",
+                      {"_Aceptar"});
             return;
         }
         return ir_a(a, "menu");

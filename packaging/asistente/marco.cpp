@@ -121,6 +121,20 @@ void terminar(Marco& m, int codigo) {
     gtk_main_quit();
 }
 
+void terminar_luego(Marco& m, int codigo) {
+    constexpr unsigned segundos_fallo = 5;
+    m.ocupado = true; // closing the window must not turn the failure into a cancel
+    m.codigo = codigo;
+    g_timeout_add_seconds(
+        segundos_fallo,
+        [](gpointer datos) -> gboolean {
+            auto* marco = static_cast<Marco*>(datos);
+            terminar(*marco, marco->codigo);
+            return G_SOURCE_REMOVE;
+        },
+        &m);
+}
+
 void al_pulsar(GtkWidget* widget, std::function<void()> accion, const char* senal) {
     g_signal_connect_data(widget, senal, G_CALLBACK(llamar), new Accion(std::move(accion)), soltar,
                           GConnectFlags(0));

@@ -40,6 +40,10 @@ void mostrar_pagina(Marco& marco, const char* nombre, const std::string& titulo,
 // Ends the window's loop with the exit code.
 void terminar(Marco& marco, int codigo);
 
+// The same after a few seconds, in which a passive run shows its failure (its button still ends
+// it at once).
+void terminar_luego(Marco& marco, int codigo);
+
 // Calls `accion` on the widget's signal for as long as the widget lives.
 void al_pulsar(GtkWidget* widget, std::function<void()> accion, const char* senal = "clicked");
 

@@ -49,8 +49,8 @@ std::string_view trim(std::string_view s) {
 }
 
 std::optional<fs::path> xdg_dir(const char* variable, const char* fallback) {
-    if (auto v = env(variable); v && !v->empty())
-        return fs::path(*v);
+    if (auto v = folder_env(variable))
+        return v;
     if (auto home = env("HOME"); home && !home->empty())
         return fs::path(*home) / fallback;
     return std::nullopt;

@@ -10,7 +10,7 @@
 
 namespace platform::desktop {
 
-// $<variable> when set and not empty, else $HOME/<fallback>; none without either.
+// $<variable> when it names a folder (folder_env), else $HOME/<fallback>; none without either.
 std::optional<std::filesystem::path> xdg_dir(const char* variable, const char* fallback);
 
 // The text without the blanks around it (a carriage return at the end counts as one).

@@ -11,8 +11,14 @@ std::optional<std::string> env(const char* name) {
     return std::string(v);
 }
 
+std::optional<std::filesystem::path> folder_env(const char* name) {
+    auto v = env(name);
+    if (!v || v->empty() || !std::filesystem::path(*v).is_absolute())
+        return std::nullopt;
+    return std::filesystem::path(*v);
+}
+
 namespace {
-// The XDG variables count only when they hold something.
 std::optional<std::string> non_empty_env(const char* name) {
     auto v = env(name);
     if (v && v->empty())
@@ -23,10 +29,10 @@ std::optional<std::string> non_empty_env(const char* name) {
 
 // LOCALAPPDATA when set, else XDG_DATA_HOME, else $HOME/.local/share.
 std::optional<std::filesystem::path> local_app_data() {
-    if (auto v = env("LOCALAPPDATA"))
-        return std::filesystem::path(*v);
-    if (auto v = non_empty_env("XDG_DATA_HOME"))
-        return std::filesystem::path(*v);
+    if (auto v = folder_env("LOCALAPPDATA"))
+        return v;
+    if (auto v = folder_env("XDG_DATA_HOME"))
+        return v;
     if (auto v = non_empty_env("HOME"))
         return std::filesystem::path(*v) / ".local" / "share";
     return std::nullopt;
@@ -34,8 +40,8 @@ std::optional<std::filesystem::path> local_app_data() {
 
 // XDG_CONFIG_HOME when set, else $HOME/.config.
 std::optional<std::filesystem::path> roaming_app_data() {
-    if (auto v = non_empty_env("XDG_CONFIG_HOME"))
-        return std::filesystem::path(*v);
+    if (auto v = folder_env("XDG_CONFIG_HOME"))
+        return v;
     if (auto v = non_empty_env("HOME"))
         return std::filesystem::path(*v) / ".config";
     return std::nullopt;
@@ -43,9 +49,9 @@ std::optional<std::filesystem::path> roaming_app_data() {
 
 // TEMP when set, else TMPDIR, else /tmp.
 std::filesystem::path temp_dir() {
-    if (auto v = env("TEMP"))
+    if (auto v = folder_env("TEMP"))
         return *v;
-    if (auto v = non_empty_env("TMPDIR"))
+    if (auto v = folder_env("TMPDIR"))
         return *v;
     return "/tmp";
 }

@@ -1,6 +1,7 @@
 #include "platform/files.hpp"
 
 #include <cerrno>
+#include <csignal>
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -69,10 +70,12 @@ bool write_empty(const std::filesystem::path& path) {
     return true;
 }
 
-bool create_folders(const std::filesystem::path& path) {
+lib::Status create_folders(const std::filesystem::path& path) {
     std::error_code ec;
     std::filesystem::create_directories(path, ec);
-    return !ec;
+    if (ec)
+        return lib::error(lib::os_error_text(ec.value()));
+    return {};
 }
 
 bool delete_file(const std::filesystem::path& path) {
@@ -140,8 +143,41 @@ lib::Status write_new_file(const std::filesystem::path& path, std::string_view b
     return status;
 }
 
+void remove_leftovers(const std::filesystem::path& path) {
+    const std::filesystem::path folder = path.parent_path().empty() ? "." : path.parent_path();
+    const std::string base = path.filename().string();
+    DIR* dir = ::opendir(folder.c_str());
+    if (dir == nullptr)
+        return;
+    while (dirent* e = ::readdir(dir)) {
+        std::string_view name = e->d_name;
+        if (!name.starts_with(base))
+            continue;
+        std::string_view rest = name.substr(base.size());
+        if (rest.starts_with(".nuevo-"))
+            rest.remove_prefix(7);
+        else if (rest.starts_with(".tmp-"))
+            rest.remove_prefix(5);
+        else
+            continue;
+        if (rest.empty() || rest.size() > 9 ||
+            rest.find_first_not_of("0123456789") != std::string_view::npos)
+            continue;
+        const pid_t pid = static_cast<pid_t>(std::stol(std::string(rest)));
+        // A process of that number that is alive, whoever's, may still be writing it.
+        if (pid <= 0 || ::kill(pid, 0) == 0 || errno != ESRCH)
+            continue;
+        struct stat st {};
+        if (::fstatat(::dirfd(dir), e->d_name, &st, AT_SYMLINK_NOFOLLOW) == 0 &&
+            S_ISREG(st.st_mode))
+            (void)::unlinkat(::dirfd(dir), e->d_name, 0);
+    }
+    ::closedir(dir);
+}
+
 lib::Status replace_file(const std::filesystem::path& path, std::string_view bytes, unsigned mode) {
     const std::filesystem::path folder = path.parent_path().empty() ? "." : path.parent_path();
+    remove_leftovers(path);
     std::filesystem::path temporary = path;
     temporary += ".nuevo-" + std::to_string(::getpid());
     // A file without a name gets one only once it is whole, so that a run that dies on the way
@@ -178,6 +214,25 @@ lib::Status replace_file(const std::filesystem::path& path, std::string_view byt
         ::close(dir);
     }
     return {};
+}
+
+lib::Status replace_linked_file(const std::filesystem::path& path, std::string_view bytes,
+                                unsigned mode) {
+    std::filesystem::path target = path;
+    struct stat st {};
+    // As the system follows links: a limited number of them, each relative to its own folder.
+    for (int hops = 0; ::lstat(target.c_str(), &st) == 0 && S_ISLNK(st.st_mode); ++hops) {
+        if (hops == 40)
+            return lib::error(lib::os_error_text(ELOOP));
+        std::error_code ec;
+        std::filesystem::path next = std::filesystem::read_symlink(target, ec);
+        if (ec)
+            return lib::error(lib::os_error_text(ec.value()));
+        target = next.is_absolute() ? next : target.parent_path() / next;
+    }
+    if (::lstat(target.c_str(), &st) == 0 && S_ISREG(st.st_mode))
+        mode = st.st_mode & 07777;
+    return replace_file(target, bytes, mode);
 }
 
 lib::Status remove_tree(const std::filesystem::path& folder) {

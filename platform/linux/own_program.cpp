@@ -19,4 +19,11 @@ lib::Result<std::string> read_own_program() {
     return detail::read_exactly(fd.get(), static_cast<std::size_t>(st.st_size));
 }
 
+bool is_own_program(const std::filesystem::path& path) {
+    struct stat own {
+    }, other{};
+    return ::stat("/proc/self/exe", &own) == 0 && ::stat(path.c_str(), &other) == 0 &&
+           own.st_dev == other.st_dev && own.st_ino == other.st_ino;
+}
+
 } // namespace platform

@@ -3,19 +3,45 @@
 #include <cerrno>
 #include <cstdlib>
 #include <fcntl.h>
+#include <optional>
 #include <string>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include "platform/env.hpp"
+#include "platform/files.hpp"
 
 namespace platform {
 
 namespace fs = std::filesystem;
 
-lib::Result<fs::path> private_folder_in(const fs::path& shared, std::string_view name) {
+namespace {
+
+fs::path folder_of_user(const fs::path& shared, std::string_view name) {
     // The user id in the name keeps users apart where the folder is shared by all of them.
-    fs::path folder = shared / (std::string(name) + "-" + std::to_string(::geteuid()));
+    return shared / (std::string(name) + "-" + std::to_string(::geteuid()));
+}
+
+// Something stands there that is not this user's folder.
+bool taken_by_another(const fs::path& folder) {
+    struct stat st {};
+    return ::lstat(folder.c_str(), &st) == 0 && !(S_ISDIR(st.st_mode) && st.st_uid == ::geteuid());
+}
+
+std::optional<fs::path> own_root() {
+    if (auto runtime = folder_env("XDG_RUNTIME_DIR"))
+        return runtime;
+    if (auto cache = folder_env("XDG_CACHE_HOME"))
+        return cache;
+    if (auto home = env("HOME"); home && fs::path(*home).is_absolute())
+        return fs::path(*home) / ".cache";
+    return std::nullopt;
+}
+
+} // namespace
+
+lib::Result<fs::path> private_folder_in(const fs::path& shared, std::string_view name) {
+    fs::path folder = folder_of_user(shared, name);
     if (::mkdir(folder.c_str(), 0700) != 0 && errno != EEXIST)
         return lib::error(lib::os_error_text(errno));
     int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
@@ -37,8 +63,18 @@ lib::Result<fs::path> private_folder_in(const fs::path& shared, std::string_view
     return folder;
 }
 
+lib::Result<fs::path> private_folder_for(const fs::path& shared, std::string_view name) {
+    auto folder = private_folder_in(shared, name);
+    if (folder || !taken_by_another(folder_of_user(shared, name)))
+        return folder;
+    auto root = own_root();
+    if (!root || !create_folders(*root))
+        return folder;
+    return private_folder_in(*root, name);
+}
+
 lib::Result<fs::path> private_temp_folder() {
-    return private_folder_in(temp_dir(), "corvanil");
+    return private_folder_for(temp_dir(), "corvanil");
 }
 
 lib::Result<fs::path> fresh_folder_in(const fs::path& parent, std::string_view prefix) {

@@ -1,17 +1,23 @@
-# program_version(<target> <version> [NAME <product name>])
+# program_version(<target> <version> [NAME <product name>] [COMPANY <company name>])
 # Puts the version block of <target> into its program file, where the platform keeps it (an ELF
 # note here), so that platform::program_version reads it from the file: "FileVersion" and
-# "ProductVersion" <version>, and with NAME "ProductName" and "FileDescription" <product name>.
+# "ProductVersion" <version>, with NAME "ProductName" and "FileDescription" <product name>, and
+# with COMPANY "CompanyName" <company name>.
 function(program_version target version)
-    cmake_parse_arguments(A "" "NAME" "" ${ARGN})
+    cmake_parse_arguments(A "" "NAME;COMPANY" "" ${ARGN})
     if(NOT version MATCHES "^[0-9A-Za-z.+-]+$")
         message(FATAL_ERROR "program_version: \"${version}\" is not a version text")
     endif()
-    set(values "")
-    if(DEFINED A_NAME)
-        if(NOT A_NAME MATCHES "^[0-9A-Za-z .+-]+$")
-            message(FATAL_ERROR "program_version: \"${A_NAME}\" is not a product name")
+    foreach(name A_COMPANY A_NAME)
+        if(DEFINED ${name} AND NOT ${name} MATCHES "^[0-9A-Za-z .+-]+$")
+            message(FATAL_ERROR "program_version: \"${${name}}\" is not a name")
         endif()
+    endforeach()
+    set(values "")
+    if(DEFINED A_COMPANY)
+        string(APPEND values "{\"CompanyName\", \"${A_COMPANY}\"}, ")
+    endif()
+    if(DEFINED A_NAME)
         string(APPEND values "{\"ProductName\", \"${A_NAME}\"}, {\"FileDescription\", \"${A_NAME}\"}, ")
     endif()
     string(APPEND values "{\"FileVersion\", \"${version}\"}, {\"ProductVersion\", \"${version}\"}")

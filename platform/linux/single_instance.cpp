@@ -170,11 +170,11 @@ void serve(int listener, int stop, std::size_t max_size, std::chrono::millisecon
 
 lib::Result<InstancePaths> instance_paths(std::string_view name) {
     fs::path dir;
-    if (auto xdg = env("XDG_RUNTIME_DIR"); xdg && !xdg->empty()) {
+    if (auto xdg = folder_env("XDG_RUNTIME_DIR")) {
         dir = *xdg;
     } else {
         // /tmp is shared between users: anything of ours there lives in a folder of our own.
-        auto folder = private_folder_in("/tmp", name);
+        auto folder = private_folder_for("/tmp", name);
         if (!folder)
             return folder.error();
         dir = *folder;

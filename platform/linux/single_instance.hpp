@@ -15,7 +15,8 @@ struct InstancePaths {
 };
 
 // "<name>.lock" and "<name>.sock" in XDG_RUNTIME_DIR when set, else in this user's private
-// folder "<name>" of /tmp (see private_folder_in). Error: that folder is refused.
+// folder "<name>" of /tmp, or its way around when another user took that name (see
+// private_folder_for). Error: no such folder could be had.
 lib::Result<InstancePaths> instance_paths(std::string_view name);
 
 } // namespace platform

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/env.hpp"
+#include "platform/files.hpp"
 #include "platform/linux/desktop_entry.hpp"
 #include "platform/linux/url_handler.hpp"
 
@@ -45,29 +46,15 @@ lib::Status read_file(const fs::path& path, std::string& out) {
     return {};
 }
 
-// Written beside the target and renamed over it, so a reader never sees half a file.
+// Replaced at once, so a reader never sees half a file; a file the user keeps elsewhere behind a
+// link is written there, and the link stays.
 lib::Status write_file(const fs::path& path, std::string_view text) {
     std::error_code ec;
     fs::create_directories(path.parent_path(), ec);
     if (ec)
         return lib::error("cannot create " + path.parent_path().string() + ": " + ec.message());
-    fs::path temp = path;
-    temp += ".tmp-" + std::to_string(::getpid());
-    {
-        std::ofstream out(temp, std::ios::binary | std::ios::trunc);
-        out.write(text.data(), static_cast<std::streamsize>(text.size()));
-        out.close();
-        if (!out) {
-            fs::remove(temp, ec);
-            return lib::error("cannot write " + temp.string());
-        }
-    }
-    fs::rename(temp, path, ec);
-    if (ec) {
-        std::error_code ignored;
-        fs::remove(temp, ignored);
-        return lib::error("cannot write " + path.string() + ": " + ec.message());
-    }
+    if (auto s = replace_linked_file(path, text, 0644); !s)
+        return lib::error("cannot write " + path.string() + ": " + s.error().message);
     return {};
 }
 

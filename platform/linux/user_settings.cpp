@@ -124,6 +124,7 @@ lib::Status remove_settings(std::string_view group) {
     auto file = group_file(group);
     if (!file)
         return lib::error("invalid settings group: " + std::string(group));
+    remove_leftovers(*file);
     if (::unlink(file->c_str()) != 0 && errno != ENOENT)
         return lib::error(lib::os_error_text(errno));
     return {};

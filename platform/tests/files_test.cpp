@@ -2,7 +2,10 @@
 
 #include <filesystem>
 #include <fstream>
+#include <set>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include "platform/files.hpp"
 #include "platform/tests/scratch_folder.hpp"
@@ -98,6 +101,66 @@ TEST(Files, ReplaceSwapsTheWholeFileAndLeavesNothingElse) {
     EXPECT_EQ(carpeta.error().message, "Is a directory (os error 21)");
     EXPECT_EQ(std::distance(fs::directory_iterator(raiz), fs::directory_iterator()), 3);
     EXPECT_FALSE(replace_file(raiz / "falta" / "x", "x", 0600));
+}
+
+// A file the user keeps elsewhere behind a link (a dotfiles folder) is written there, in place,
+// through a chain of links too; the links stay links.
+TEST(Files, ReplaceLinkedFileWritesWhereTheLinkLeads) {
+    test_support::ScratchFolder scratch("files-prueba");
+    const fs::path& raiz = scratch.root;
+    fs::create_directory(raiz / "dotfiles");
+    { std::ofstream(raiz / "dotfiles" / "lista") << "vieja"; }
+    fs::permissions(raiz / "dotfiles" / "lista", fs::perms(0640));
+    fs::create_symlink("dotfiles/lista", raiz / "enlace");
+    fs::create_symlink(raiz / "enlace", raiz / "cadena");
+    fs::create_symlink(raiz / "dotfiles" / "falta", raiz / "colgante");
+    fs::create_symlink("bucle", raiz / "bucle");
+
+    ASSERT_TRUE(replace_linked_file(raiz / "cadena", "nueva", 0600));
+    EXPECT_TRUE(fs::is_symlink(raiz / "cadena") && fs::is_symlink(raiz / "enlace"));
+    std::ifstream lista(raiz / "dotfiles" / "lista");
+    std::string texto;
+    std::getline(lista, texto);
+    EXPECT_EQ(texto, "nueva");
+    EXPECT_EQ(fs::status(raiz / "dotfiles" / "lista").permissions(), fs::perms(0640));
+
+    ASSERT_TRUE(replace_linked_file(raiz / "colgante", "hecha", 0644));
+    EXPECT_TRUE(fs::is_symlink(raiz / "colgante"));
+    EXPECT_EQ(fs::file_size(raiz / "dotfiles" / "falta"), 5u);
+    EXPECT_EQ(std::distance(fs::directory_iterator(raiz / "dotfiles"), fs::directory_iterator()),
+              2);
+
+    ASSERT_TRUE(replace_linked_file(raiz / "simple", "x", 0644));
+    EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(raiz / "simple")));
+    auto bucle = replace_linked_file(raiz / "bucle", "x", 0644);
+    ASSERT_FALSE(bucle);
+    EXPECT_EQ(bucle.error().message, "Too many levels of symbolic links (os error 40)");
+}
+
+// Copies that killed writes left are removed once their process is gone, by the next write of
+// the same file or on request; those of a live process and other files stay.
+TEST(Files, LeftoversOfKilledWritesGo) {
+    test_support::ScratchFolder scratch("files-prueba");
+    const fs::path& raiz = scratch.root;
+    const pid_t muerto = ::fork();
+    if (muerto == 0)
+        ::_exit(0);
+    ::waitpid(muerto, nullptr, 0);
+    const std::string m = std::to_string(muerto), vivo = std::to_string(::getppid());
+    for (const std::string& nombre :
+         {"programa.nuevo-" + m, "programa.tmp-" + m, "lista.nuevo-" + m, "programa.nuevo-" + vivo,
+          "programa.nuevo-" + m + "x", "programa-otro.nuevo-" + m, "otro.tmp-" + m})
+        scratch.write(nombre, "copia");
+    fs::create_symlink(raiz / ("otro.tmp-" + m), raiz / ("lista.tmp-" + m)); // not a copy
+
+    ASSERT_TRUE(replace_file(raiz / "programa", "nuevo", 0755));
+    remove_leftovers(raiz / "lista");
+    std::set<std::string> quedan;
+    for (const auto& e : fs::directory_iterator(raiz))
+        quedan.insert(e.path().filename().string());
+    EXPECT_EQ(quedan, (std::set<std::string>{
+                          "programa", "programa.nuevo-" + vivo, "programa.nuevo-" + m + "x",
+                          "programa-otro.nuevo-" + m, "otro.tmp-" + m, "lista.tmp-" + m}));
 }
 
 TEST(Files, RemoveTreeNeverFollowsALink) {

@@ -198,21 +198,35 @@ return { segunda, minimizar: await llamar("minimizar") };""")
         self.assertEqual(len(setups), 1, "the setup file stays while the setup runs on")
         self.assertTrue(esperar(self.instalada.exists, 10), "the setup ran on by itself")
 
+    def soltar_en_medio(self, ventana, uri):
+        """Drops `uri` onto the middle of the window, once its page is drawn; the page must still
+        be there."""
+        self.js("await document.fonts.ready;")
+        time.sleep(0.5)
+        g = self.posicion(ventana)
+        soltar = subprocess.run([str(VENTANA_X), "soltar", str(g["X"] + g["WIDTH"] // 2),
+                                 str(g["Y"] + g["HEIGHT"] // 2), uri], timeout=30)
+        self.assertEqual(soltar.returncode, 0, "the window took the drop")
+        self.assertIn("ok", self.js('return await llamar("estado");', 15), "the page is still there")
+
     def test_a_dropped_file_never_replaces_the_page(self):
         soltado = self.raiz / "soltado.html"
         soltado.write_text("<!doctype html><script>fetch('http://127.0.0.1:%d/reemplazada')"
                            "</script>" % PUERTO)
         p = self.lanzar(PRUEBA)
-        ventana = self.ventana(p)
-        self.js("await document.fonts.ready;")
-        time.sleep(0.5)
-        g = self.posicion(ventana)
-        soltar = subprocess.run([str(VENTANA_X), "soltar", str(g["X"] + g["WIDTH"] // 2),
-                                 str(g["Y"] + g["HEIGHT"] // 2), soltado.as_uri()],
-                                timeout=30)
-        self.assertEqual(soltar.returncode, 0, "the window took the drop")
-        self.assertIn("ok", self.js('return await llamar("estado");', 15), "the page is still there")
+        self.soltar_en_medio(self.ventana(p), soltado.as_uri())
         self.assertNotIn("/reemplazada", self.servidor.rutas)
+        self.assertIsNone(p.poll())
+
+    def test_the_window_never_leaves_its_page(self):
+        """Another page would leave the frameless window without its title bar, its close
+        button and a way back: a link dropped onto it, or a script, takes it nowhere."""
+        p = self.lanzar(PRUEBA)
+        self.soltar_en_medio(self.ventana(p), f"http://127.0.0.1:{PUERTO}/soltada")
+        self.js_aparte(f'location.href = "http://127.0.0.1:{PUERTO}/por-guion";')
+        time.sleep(1.5)
+        self.assertIn("ok", self.js('return await llamar("estado");', 15), "the page is still there")
+        self.assertEqual([r for r in self.servidor.rutas if r in ("/soltada", "/por-guion")], [])
         self.assertIsNone(p.poll())
 
 

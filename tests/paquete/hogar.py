@@ -93,6 +93,15 @@ class Hogar:
         return sorted(str(p.relative_to(self.raiz)) for p in self.raiz.rglob("*"))
 
     # Runs.
+    def en_disco(self, tamano, programa, *args, despues=None):
+        """The command line that runs `programa` with a disk of `tamano` bytes of its own (a
+        tmpfs) as the local application-data folder, in a mount namespace of its own, so that the
+        disk goes with the run; `despues`, a shell command run after it, sees the disk too."""
+        guion = f'mount -t tmpfs -o size={tamano} tmpfs "$LOCALAPPDATA" || exit 99; '
+        guion += f'"$0" "$@"; codigo=$?; {despues}; exit $codigo' if despues else 'exec "$0" "$@"'
+        return ["unshare", "--mount", "--propagation", "private", "sh", "-c", guion,
+                str(programa), *args]
+
     def correr(self, *args, paquete=None, preexec=None, **kw):
         return subprocess.run([str(paquete or PAQUETE), *args], env=self.env,
                               capture_output=True, timeout=120, preexec_fn=preexec, **kw)

@@ -7,7 +7,8 @@ import time
 import unittest
 from pathlib import Path
 
-from hogar import CAPTURAS, IDENTIFICADOR, NOMBRE, PAQUETE, VENTANA_X, VERSION, Hogar, esperar
+from hogar import (ARCHIVO_PROGRAMA, CAPTURAS, IDENTIFICADOR, NOMBRE, PAQUETE, PROGRAMA,
+                   VENTANA_X, VERSION, Hogar, esperar)
 
 PAUSA = 0.7  # for a page to be drawn after a key
 XVFB = None
@@ -185,6 +186,145 @@ class Paginas(unittest.TestCase):
         self.assertEqual(previo.read_text(), "/P")
         self.assertTrue(h.programa.exists())
         self.assertTrue(os.access(h.desinstalador, os.X_OK))
+
+
+class FallosYActualizaciones(unittest.TestCase):
+    """Runs with windows off the main road: updates, earlier installs that are not what they
+    seem, folders and disks that fail."""
+
+    def setUp(self):
+        self.h = Hogar()
+        self.addCleanup(self.h.cerrar)
+        self.assertEqual(self.h.correr("/S").returncode, 0)
+
+    def instalado(self):
+        """The wizard's install has ended: its last record is written."""
+        if ("Installer Language", "1034") not in (self.h.registro(NOMBRE) or []):
+            return False
+        time.sleep(PAUSA)  # for the finish page to be drawn
+        return True
+
+    def pasiva(self, *args, programa=PAQUETE):
+        """A passive run to its end, which it must reach by itself; its exit code."""
+        p = subprocess.Popen([str(programa), "/P", *args], env=self.h.env, start_new_session=True,
+                             stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        try:
+            return p.wait(timeout=60)
+        except subprocess.TimeoutExpired:
+            os.killpg(p.pid, 9)  # with whatever it started
+            p.wait()
+            self.fail("the passive run did not end by itself")
+
+    def test_a_passive_update_never_uninstalls_first(self):
+        h = self.h
+        self.assertEqual(self.pasiva("/UPDATE"), 0)
+        self.assertTrue(h.acceso_menu.exists() and h.acceso_escritorio.exists(),
+                        "the earlier uninstaller did not run, and its shortcuts stay")
+        self.assertEqual(dict(h.registro("Uninstall"))["UninstallString"], f'"{h.desinstalador}"')
+
+    def test_the_maintenance_page_of_an_update_offers_no_uninstall(self):
+        h = self.h
+        previo = desinstalador_falso(h)
+        a = Asistente(h, PAQUETE, "/UPDATE")
+        a.teclas("alt+s")
+        a.captura("11-mantenimiento-actualizacion")
+        a.teclas("alt+d", "alt+s")  # the uninstall choice cannot be taken
+        a.captura("12-carpeta-actualizacion")
+        a.teclas("alt+s", "alt+i")
+        self.assertTrue(esperar(lambda: self.instalado(), 30))
+        a.teclas("alt+b", "alt+t")
+        self.assertEqual(a.codigo(), 0)
+        self.assertFalse(previo.exists(), "the earlier uninstaller never ran")
+
+    def test_a_passive_run_whose_uninstall_first_fails_ends_by_itself(self):
+        h = self.h
+        h.desinstalador.write_text("#!/bin/sh\nexit 3\n")
+        p = h.lanzar(PAQUETE, "/P")
+        ventana = esperar(lambda: ventanas(p.pid), 30)
+        self.assertTrue(ventana)
+        time.sleep(2)
+        subprocess.run([str(VENTANA_X), "captura", str(ventana[0]),
+                        str(CAPTURAS / "13-error-pasivo.png")], timeout=10)
+        self.assertEqual(p.wait(timeout=30), 2, "no click needed")
+        self.assertEqual(h.programa.read_bytes(), PROGRAMA.read_bytes())
+
+    def test_uninstall_first_runs_only_the_setups_own_uninstaller(self):
+        h = self.h
+        marca = h.temp / "ajeno.txt"
+        guion = h.home / "bin" / "desinstalar"
+        guion.parent.mkdir()
+        guion.write_text(f'#!/bin/sh\necho "$@" >> "{marca}"\nrm -f "{h.programa}"\n')
+        guion.chmod(0o755)
+        copia = h.raiz / "corvanil-setup"
+        shutil.copy(PAQUETE, copia)
+
+        def nombrado(ruta):
+            entrada = dict(h.registro("Uninstall"))
+            entrada["UninstallString"] = f'"{ruta}"'
+            h.escribir_registro("Uninstall", entrada.items())
+
+        def enlazado():
+            h.desinstalador.unlink()
+            h.desinstalador.symlink_to(guion)
+
+        def el_setup_mismo():
+            h.desinstalador.unlink()
+            shutil.copy(PAQUETE, h.desinstalador)
+
+        casos = [
+            ("a program in ~/bin", lambda: nombrado(guion), PAQUETE),
+            ("the setup package itself", lambda: nombrado(copia), copia),
+            ("a link in the install folder", enlazado, PAQUETE),
+            ("the running setup as the uninstaller", el_setup_mismo, h.desinstalador),
+        ]
+        for nombre, preparar, programa in casos:
+            preparar()
+            self.assertEqual(self.pasiva(programa=programa), 0, nombre)
+            self.assertFalse(marca.exists(), nombre)
+            self.assertTrue(guion.exists(), nombre)
+            self.assertEqual(h.programa.read_bytes(), PROGRAMA.read_bytes(), nombre)
+            self.assertEqual(dict(h.registro("Uninstall"))["UninstallString"],
+                             f'"{h.desinstalador}"', nombre)
+
+    def test_a_folder_that_cannot_be_made_is_refused_on_its_page(self):
+        h = self.h
+        h.escribir_registro(NOMBRE, [("", "/proc/corvanil-no")])
+        a = Asistente(h, PAQUETE)
+        a.teclas("alt+s", "alt+s")  # welcome, then the folder the record names
+        aviso = a.dialogo()
+        a.captura("14-carpeta-imposible", "root")
+        a.enfocar(aviso)
+        a.teclas("alt+a")
+        a.enfocar(a.ventana)
+        otra = h.raiz / "otra"
+        a.teclas("shift+Tab", "shift+Tab", "shift+Tab", "ctrl+a")
+        subprocess.run(["xdotool", "type", "--delay", "20", str(otra)], check=True, timeout=30)
+        a.teclas("alt+s", "alt+i")
+        self.assertTrue(esperar(lambda: self.instalado(), 30))
+        a.teclas("alt+b", "alt+t")
+        self.assertEqual(a.codigo(), 0)
+        self.assertEqual(h.registro(NOMBRE)[0], ("", str(otra)))
+        self.assertEqual((otra / ARCHIVO_PROGRAMA).read_bytes(), PROGRAMA.read_bytes())
+
+    @unittest.skipUnless(os.geteuid() == 0, "mounts a small disk")
+    def test_skipping_the_program_with_none_in_its_place_fails_and_records_nothing(self):
+        h = self.h
+        shutil.rmtree(h.config / NOMBRE)
+        for entrada in (h.acceso_menu, h.acceso_escritorio, h.manejador_url):
+            entrada.unlink()
+        a = Asistente(h, *h.en_disco(64 * 1024, PAQUETE))
+        a.teclas("alt+s", "alt+s", "alt+i")
+        pregunta = a.dialogo()
+        a.enfocar(pregunta)
+        a.teclas("alt+o")  # skip the program file
+        a.enfocar(a.ventana)
+        a.captura("15-omitido-sin-programa")
+        a.teclas("alt+c")
+        self.assertEqual(a.codigo(), 2)
+        self.assertIsNone(h.registro(NOMBRE))
+        self.assertIsNone(h.registro("Uninstall"))
+        for entrada in (h.acceso_menu, h.acceso_escritorio, h.manejador_url):
+            self.assertFalse(entrada.exists(), entrada)
 
 
 if __name__ == "__main__":

@@ -209,7 +209,7 @@ class Silenciosa(unittest.TestCase):
         antes = h.archivos()
         r = h.correr("/S", paquete=PAQUETE_SIN_WEBVIEW)
         self.assertEqual(r.returncode, 2)
-        self.assertEqual(r.stderr, b"", "no console: nothing shown")
+        self.assertTrue(r.stderr.decode().startswith("Falta WebKitGTK 4.1"), r.stderr)
         self.assertEqual(h.archivos(), antes)
 
         # On a terminal the message shows in red.
@@ -236,6 +236,96 @@ class Silenciosa(unittest.TestCase):
             r = h.correr("/S", paquete=copia)
             self.assertEqual(r.returncode, 2, nombre)
             self.assertEqual(h.archivos(), antes, nombre)
+
+    @unittest.skipUnless(os.geteuid() == 0, "mounts a small disk")
+    def test_every_silent_failure_says_why_in_one_line(self):
+        h = self.h
+        archivo = h.raiz / "archivo"
+        archivo.write_text("")
+        sin_home = {k: v for k, v in h.env.items()
+                    if k not in ("HOME", "LOCALAPPDATA", "XDG_DATA_HOME", "XDG_CONFIG_HOME")}
+        danado = bytearray(PAQUETE.read_bytes())
+        danado[len(danado) // 2] ^= 1
+        copia = h.raiz / "corvanil-setup-danado.exe"
+        copia.write_bytes(danado)
+        copia.chmod(0o755)
+        casos = [
+            ("no HOME", [str(PAQUETE), "/S"], sin_home, "(falta HOME)"),
+            ("a folder that cannot be made", [str(PAQUETE), "/S"],
+             dict(h.env, LOCALAPPDATA=str(archivo / "local")),
+             f"No se puede instalar en la carpeta {archivo}/local/{NOMBRE}: Not a directory"),
+            ("a full disk", h.en_disco(64 * 1024, PAQUETE, "/S"), h.env,
+             "No space left on device (os error 28)"),
+            ("a damaged package", [str(copia), "/S"], h.env, "El paquete de instalación está dañado"),
+        ]
+        for nombre, orden, entorno, motivo in casos:
+            r = subprocess.run(orden, env=entorno, capture_output=True, timeout=120)
+            self.assertEqual(r.returncode, 2, nombre)
+            linea = r.stderr.decode()
+            self.assertIn(motivo, linea, nombre)
+            self.assertTrue(linea.endswith("\n") and linea.count("\n") == 1, (nombre, linea))
+            self.assertNotIn("\x1b", linea, "red only on a terminal")
+            self.assertIsNone(h.registro("Uninstall"), nombre)
+            self.assertIsNone(h.registro(NOMBRE), nombre)
+
+    @unittest.skipUnless(os.geteuid() == 0, "mounts a small disk")
+    def test_a_disk_that_fills_after_the_program_fails_and_records_nothing(self):
+        h = self.h
+        self.instalar()
+        pagina = 4096
+        medida = lambda n: (n + pagina - 1) // pagina * pagina
+        tamano = medida(h.programa.stat().st_size) + medida(h.desinstalador.stat().st_size // 2)
+        shutil.rmtree(h.config / NOMBRE)
+        r = subprocess.run(h.en_disco(tamano, PAQUETE, "/S", despues=f'ls -A "$LOCALAPPDATA/{NOMBRE}"'),
+                           env=h.env, capture_output=True, timeout=120)
+        self.assertEqual(r.returncode, 2, r.stderr)
+        self.assertIn(f"{NOMBRE}/uninstall: No space left on device", r.stderr.decode())
+        self.assertEqual(r.stdout.decode().split(), [ARCHIVO_PROGRAMA], "the program fitted")
+        self.assertIsNone(h.registro("Uninstall"), "no entry naming a missing uninstaller")
+
+    def test_empty_or_relative_folder_variables_count_as_unset(self):
+        h = self.h
+        for valor in ("", "relativa"):
+            r = subprocess.run([str(PAQUETE), "/S"], env=dict(h.env, LOCALAPPDATA=valor),
+                               capture_output=True, timeout=120)
+            self.assertEqual(r.returncode, 0, (valor, r.stderr))
+            self.assertEqual((h.datos / NOMBRE / ARCHIVO_PROGRAMA).read_bytes(),
+                             PROGRAMA.read_bytes())
+            self.assertEqual(h.registro(NOMBRE), [("", str(h.datos / NOMBRE))])
+            shutil.rmtree(h.config / NOMBRE)
+        self.assertFalse(h.carpeta.exists())
+
+    def test_copies_left_by_killed_runs_go_with_the_next_run_and_the_uninstaller(self):
+        h = self.h
+        self.instalar()
+        muerto = subprocess.Popen(["true"])
+        muerto.wait()
+        vivo = f"{ARCHIVO_PROGRAMA}.nuevo-{os.getpid()}"
+
+        def dejar_restos():
+            restos = [h.carpeta / f"{ARCHIVO_PROGRAMA}.nuevo-{muerto.pid}",
+                      h.carpeta / f"uninstall.nuevo-{muerto.pid}",
+                      h.config / NOMBRE / f"Uninstall.conf.nuevo-{muerto.pid}",
+                      h.config / f"mimeapps.list.tmp-{muerto.pid}",
+                      h.acceso_menu.parent / f"{h.acceso_menu.name}.nuevo-{muerto.pid}"]
+            for resto in restos:
+                shutil.copy(h.programa, resto)
+            return restos
+
+        restos = dejar_restos()
+        (h.carpeta / vivo).write_text("una copia que otro proceso aún escribe")
+        self.instalar()
+        for resto in restos:
+            self.assertFalse(resto.exists(), resto)
+        self.assertTrue((h.carpeta / vivo).exists(), "a live run's copy stays")
+
+        (h.carpeta / vivo).unlink()
+        dejar_restos()
+        r = subprocess.run([str(h.desinstalador), "/S"], env=h.env, capture_output=True, timeout=60)
+        self.assertEqual(r.returncode, 0, r.stderr)
+        self.assertFalse(h.carpeta.exists())
+        self.assertFalse(h.acceso_menu.parent.exists())
+        self.assertFalse((h.config / NOMBRE / f"Uninstall.conf.nuevo-{muerto.pid}").exists())
 
     def test_r_starts_the_installed_program_with_args(self):
         h = self.h

@@ -295,6 +295,19 @@ class Shell(unittest.TestCase):
         self.assertIsNone(p.poll(), "the shell keeps running")
         self.assertFalse((self.s.raiz / "temp" / "setup-falso.txt").exists())
 
+    def test_a_temporary_folder_problem_is_not_blamed_on_the_internet(self):
+        archivo = self.s.raiz / "no-es-carpeta"
+        archivo.write_text("")
+        self.s.env["TEMP"] = str(archivo / "temp")
+        self.s.pagina_que_pide("/escritorio/actualizar")
+        p = self.s.lanzar()
+        alertas = self.s.esperar_peticiones("/prueba/alerta")
+        self.assertTrue(alertas)
+        self.assertEqual(parse_qsl(urlsplit(alertas[0]["ruta"]).query)[0][1],
+                         "No se pudo actualizar: no se pudo preparar la carpeta temporal.")
+        self.assertEqual(self.s.peticiones("/escritorio/actualizar"), [], "nothing downloaded")
+        self.assertIsNone(p.poll(), "the shell keeps running")
+
     def test_the_page_comes_back_after_its_web_process_dies(self):
         # The demo page, which says when it has been drawn: the picture of its return waits for
         # that rather than for a guessed time.

@@ -46,16 +46,27 @@ TEST_F(InstanceFiles, WithoutARuntimeFolderAPrivateFolderInTmp) {
     ASSERT_EQ(::lstat(folder.c_str(), &st), 0);
     EXPECT_EQ(st.st_mode & 0777, 0700u);
 
-    // Squatted by another user, or a link: refused, never used.
+    // Squatted by another user, or a link: never used. The instance lives in this user's cache
+    // folder instead, where a later launch finds it.
     if (::chown(folder.c_str(), 65534, 65534) != 0)
         GTEST_SKIP() << "cannot give a folder to another user here";
-    EXPECT_FALSE(instance_paths(name).ok());
-    EXPECT_FALSE(claim_instance(name).ok());
+    ::setenv("XDG_CACHE_HOME", (dir / "cache").c_str(), 1);
+    const fs::path around = dir / "cache" / (name + "-" + std::to_string(::geteuid()));
+    auto squatted = instance_paths(name);
+    ASSERT_TRUE(squatted.ok()) << squatted.error().message;
+    EXPECT_EQ(squatted->socket, around / (name + ".sock"));
+    {
+        auto claim = claim_instance(name);
+        ASSERT_TRUE(claim.ok() && claim->has_value());
+        ASSERT_TRUE((*claim)->listen(16, milliseconds(5000), [](std::string) { return true; }));
+        EXPECT_TRUE(hand_over(name, "x", 5, milliseconds(25), milliseconds(5000)).ok());
+    }
     fs::remove_all(folder);
     fs::create_directory(dir / "elsewhere");
     fs::create_directory_symlink(dir / "elsewhere", folder);
-    EXPECT_FALSE(instance_paths(name).ok());
+    EXPECT_EQ(instance_paths(name)->lock, around / (name + ".lock"));
     EXPECT_TRUE(fs::is_empty(dir / "elsewhere"));
+    ::unsetenv("XDG_CACHE_HOME");
 }
 
 TEST_F(InstanceFiles, StaleSocketIsReplaced) {

@@ -114,6 +114,34 @@ TEST_F(Home, UnregisteringRemovesOnlyTheRegistrationOfThisProgram) {
     EXPECT_TRUE(unregister_url_scheme("com.corvanil.app", "corvanil", "/opt/esta/corvanil"));
 }
 
+// Files the user keeps in a dotfiles folder behind links stay links: what is registered is written
+// where they lead.
+TEST_F(Home, LinkedFilesStayLinks) {
+    const std::string antes = "[Default Applications]\ntext/html=f.desktop;\n";
+    fs::create_directories(dir / "dotfiles");
+    fs::create_directories(dir / "config");
+    fs::create_directories(dir / "data" / "applications");
+    std::ofstream(dir / "dotfiles" / "mimeapps.list") << antes;
+    fs::create_symlink("../dotfiles/mimeapps.list", dir / "config" / "mimeapps.list");
+    const fs::path entry =
+        dir / "data" / "applications" / "com.corvanil.app-corvanil-handler.desktop";
+    fs::create_symlink(dir / "dotfiles" / "handler.desktop", entry);
+
+    ASSERT_TRUE(register_url_scheme("com.corvanil.app", "Corvanil", "corvanil", "/opt/corvanil"));
+    EXPECT_TRUE(fs::is_symlink(dir / "config" / "mimeapps.list"));
+    EXPECT_TRUE(fs::is_symlink(entry));
+    EXPECT_EQ(slurp(dir / "dotfiles" / "mimeapps.list"),
+              antes + "x-scheme-handler/corvanil=com.corvanil.app-corvanil-handler.desktop;\n");
+    EXPECT_NE(slurp(dir / "dotfiles" / "handler.desktop").find("Exec=\"/opt/corvanil\" %u"),
+              std::string::npos);
+
+    ASSERT_TRUE(unregister_url_scheme("com.corvanil.app", "corvanil", "/opt/corvanil"));
+    EXPECT_TRUE(fs::is_symlink(dir / "config" / "mimeapps.list"));
+    EXPECT_EQ(slurp(dir / "dotfiles" / "mimeapps.list"), antes);
+    EXPECT_EQ(std::distance(fs::directory_iterator(dir / "config"), fs::directory_iterator()), 1);
+    EXPECT_EQ(std::distance(fs::directory_iterator(dir / "dotfiles"), fs::directory_iterator()), 2);
+}
+
 TEST(UrlScheme, MimeappsWithoutOnlyThatDefault) {
     const std::string mime = "x-scheme-handler/corvanil";
     EXPECT_EQ(

@@ -1,0 +1,32 @@
+#pragma once
+// A lock that one process at a time holds, named by a file; the system lets it go when its
+// holder ends, however it ends.
+
+#include <filesystem>
+#include <memory>
+#include <optional>
+
+#include "lib/result.hpp"
+
+namespace platform {
+
+class ExclusiveLock {
+public:
+    ExclusiveLock(ExclusiveLock&&) noexcept;
+    ExclusiveLock& operator=(ExclusiveLock&&) noexcept;
+    ~ExclusiveLock(); // lets the lock go
+
+    struct Held;
+
+private:
+    explicit ExclusiveLock(std::unique_ptr<Held> held);
+    std::unique_ptr<Held> held_;
+    friend lib::Result<std::optional<ExclusiveLock>>
+    try_exclusive_lock(const std::filesystem::path&);
+};
+
+// Takes the lock named by `file` (made when missing, never through a link), at once: none while
+// another holder has it, in this process or another. The error is the system's text.
+lib::Result<std::optional<ExclusiveLock>> try_exclusive_lock(const std::filesystem::path& file);
+
+} // namespace platform

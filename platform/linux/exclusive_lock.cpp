@@ -1,0 +1,38 @@
+#include "platform/exclusive_lock.hpp"
+
+#include <cerrno>
+#include <fcntl.h>
+#include <sys/file.h>
+
+#include "platform/linux/fd.hpp"
+
+namespace platform {
+
+// Locks of flock belong to one open file: two opens conflict, in one process too.
+struct ExclusiveLock::Held {
+    detail::Fd fd;
+};
+
+ExclusiveLock::ExclusiveLock(std::unique_ptr<Held> held) : held_(std::move(held)) {}
+ExclusiveLock::ExclusiveLock(ExclusiveLock&&) noexcept = default;
+ExclusiveLock& ExclusiveLock::operator=(ExclusiveLock&&) noexcept = default;
+ExclusiveLock::~ExclusiveLock() = default;
+
+lib::Result<std::optional<ExclusiveLock>> try_exclusive_lock(const std::filesystem::path& file) {
+    detail::Fd fd(::open(file.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0600));
+    if (fd.get() < 0)
+        return lib::error(lib::os_error_text(errno));
+    int rc;
+    do {
+        rc = ::flock(fd.get(), LOCK_EX | LOCK_NB);
+    } while (rc != 0 && errno == EINTR);
+    if (rc != 0) {
+        if (errno == EWOULDBLOCK)
+            return std::optional<ExclusiveLock>();
+        return lib::error(lib::os_error_text(errno));
+    }
+    return std::optional<ExclusiveLock>(
+        ExclusiveLock(std::make_unique<ExclusiveLock::Held>(std::move(fd))));
+}
+
+} // namespace platform

@@ -1,0 +1,79 @@
+#include "platform/exclusive_lock.hpp"
+
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <filesystem>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include "platform/tests/scratch_folder.hpp"
+
+namespace platform {
+namespace {
+
+namespace fs = std::filesystem;
+
+// What another process gets when it tries the lock: 't' taken, 'l' held by another, 'e' error.
+char in_another_process(const fs::path& file) {
+    int fds[2];
+    if (::pipe(fds) != 0)
+        return '?';
+    pid_t pid = ::fork();
+    if (pid == 0) {
+        auto lock = try_exclusive_lock(file);
+        char c = !lock ? 'e' : *lock ? 't' : 'l';
+        (void)!::write(fds[1], &c, 1);
+        ::_exit(0);
+    }
+    ::close(fds[1]);
+    char c = '?';
+    (void)!::read(fds[0], &c, 1);
+    ::close(fds[0]);
+    ::waitpid(pid, nullptr, 0);
+    return c;
+}
+
+TEST(ExclusiveLock, OneHolderAtATimeUntilItLetsGoOrIsKilled) {
+    test_support::ScratchFolder scratch("exclusive-lock-test");
+    const fs::path file = scratch.root / "instalacion.lock";
+
+    auto first = try_exclusive_lock(file);
+    ASSERT_TRUE(first && *first);
+    auto second = try_exclusive_lock(file);
+    ASSERT_TRUE(second);
+    EXPECT_FALSE(*second) << "held, in this process too";
+    EXPECT_EQ(in_another_process(file), 'l');
+    *first = std::nullopt;
+    EXPECT_EQ(in_another_process(file), 't');
+
+    // A holder killed midway holds nothing any more.
+    int ready[2];
+    ASSERT_EQ(::pipe(ready), 0);
+    pid_t holder = ::fork();
+    if (holder == 0) {
+        auto lock = try_exclusive_lock(file);
+        (void)!::write(ready[1], lock && *lock ? "t" : "x", 1);
+        ::pause();
+        ::_exit(0);
+    }
+    ::close(ready[1]);
+    char c = '?';
+    ASSERT_EQ(::read(ready[0], &c, 1), 1);
+    ::close(ready[0]);
+    ASSERT_EQ(c, 't');
+    EXPECT_EQ(in_another_process(file), 'l');
+    ::kill(holder, SIGKILL);
+    ::waitpid(holder, nullptr, 0);
+    auto after = try_exclusive_lock(file);
+    ASSERT_TRUE(after);
+    EXPECT_TRUE(*after);
+
+    fs::create_symlink(file, scratch.root / "enlace.lock");
+    auto through_link = try_exclusive_lock(scratch.root / "enlace.lock");
+    ASSERT_FALSE(through_link);
+    EXPECT_EQ(through_link.error().message, "Too many levels of symbolic links (os error 40)");
+}
+
+} // namespace
+} // namespace platform
