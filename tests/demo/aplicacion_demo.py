@@ -53,7 +53,8 @@ class Manejador(BaseHTTPRequestHandler):
         registro = self.server.registro
         if registro:
             linea = json.dumps({"metodo": self.command, "ruta": self.path,
-                                "agente": self.headers.get("User-Agent", "")})
+                                "agente": self.headers.get("User-Agent", ""),
+                                "cache": self.headers.get("Cache-Control", "")})
             with self.server.cerrojo, open(registro, "a", encoding="utf-8") as f:
                 f.write(linea + "\n")
 

@@ -197,21 +197,25 @@ return { segunda, minimizar: await llamar("minimizar") };""")
         self.assertEqual(len(setups), 1, "the setup file stays while the setup runs on")
         self.assertTrue(esperar(self.instalada.exists, 10), "the setup ran on by itself")
 
-    def test_a_dropped_file_never_replaces_the_page(self):
+    def test_nothing_dropped_replaces_the_page(self):
         soltado = self.raiz / "soltado.html"
         soltado.write_text("<!doctype html><script>fetch('http://127.0.0.1:%d/reemplazada')"
                            "</script>" % PUERTO)
+        enlace = "http://127.0.0.1:%d/reemplazada" % PUERTO
         p = self.lanzar(PRUEBA)
         ventana = self.ventana(p)
         self.js("await document.fonts.ready;")
         time.sleep(0.5)
         g = self.posicion(ventana)
-        soltar = subprocess.run([str(VENTANA_X), "soltar", str(g["X"] + g["WIDTH"] // 2),
-                                 str(g["Y"] + g["HEIGHT"] // 2), soltado.as_uri()],
-                                timeout=30)
-        self.assertEqual(soltar.returncode, 0, "the window took the drop")
-        self.assertIn("ok", self.js('return await llamar("estado");', 15), "the page is still there")
-        self.assertNotIn("/reemplazada", self.servidor.rutas)
+        for orden, que in [("soltar", soltado.as_uri()), ("soltar", enlace),
+                           ("soltar-texto", enlace)]:
+            with self.subTest(que=que, orden=orden):
+                soltar = subprocess.run([str(VENTANA_X), orden, str(g["X"] + g["WIDTH"] // 2),
+                                         str(g["Y"] + g["HEIGHT"] // 2), que], timeout=30)
+                self.assertEqual(soltar.returncode, 0, "the window took the drop")
+                self.assertIn("ok", self.js('return await llamar("estado");', 15),
+                              "the page is still there")
+                self.assertNotIn("/reemplazada", self.servidor.rutas)
         self.assertIsNone(p.poll())
 
 
