@@ -15,6 +15,9 @@ VERDE = "22aa66"
 PAGINA_VERDE = ("<!doctype html><title>verde</title>"
                 "<body style='margin:0;height:100vh;background:#%s'></body>" % VERDE)
 OTRO_PUERTO = PUERTO + 1
+# The window also tries again by itself 30 s after a failure: what loads the page well before
+# that is what the test did.
+ANTES_DEL_RELOJ = 15
 
 
 def teclas(*orden):
@@ -92,7 +95,7 @@ class Ventana(unittest.TestCase):
         s.servidor.inicio = lambda: PAGINA_VERDE
         subprocess.run(["xdotool", "mousemove", "--sync", str(x), str(y), "click", "1"],
                        check=True, timeout=10)
-        self.assertTrue(s.esperar_peticiones("/"), "Reintentar loads the page")
+        self.assertTrue(s.esperar_peticiones("/", 1, ANTES_DEL_RELOJ), "Reintentar loads the page")
         self.assertTrue(esperar(lambda: se_ve_la_pagina(ventana)), "the notice goes")
         self.assertIsNone(p.poll())
 
@@ -105,7 +108,7 @@ class Ventana(unittest.TestCase):
         self.aviso(ventana)
         rutas = self.servidor_aparte(s, "servidor.pem", "servidor.key")
         teclas("F5")
-        self.assertTrue(esperar(lambda: rutas() == ["/"]), "the page that failed")
+        self.assertTrue(esperar(lambda: rutas() == ["/"], ANTES_DEL_RELOJ), "the page that failed")
         self.assertTrue(esperar(lambda: se_ve_la_pagina(ventana)), "the notice goes")
         self.assertEqual(len(s.peticiones("/")), 1, "not the page before it")
 
@@ -131,7 +134,7 @@ class Ventana(unittest.TestCase):
         s.servidor.inicio = lambda: PAGINA_VERDE
         ruta_por_defecto(True)
         self.addCleanup(ruta_por_defecto, False)
-        self.assertTrue(s.esperar_peticiones("/"), "loaded again without a press")
+        self.assertTrue(s.esperar_peticiones("/", 1, ANTES_DEL_RELOJ), "loaded again")
         self.assertTrue(esperar(lambda: se_ve_la_pagina(ventana)), "the notice goes")
 
     def test_reload_keys_reach_the_server_unless_the_page_takes_them(self):
@@ -162,13 +165,16 @@ class Ventana(unittest.TestCase):
         self.assertEqual(len(s.peticiones("/")), 6, "neither Alt+R nor the page's F5 reloaded")
 
     def test_a_cancelled_reserved_path_shows_no_notice(self):
+        # Asked for by the page, and reached through the server's redirect.
         s = self.sesion()
+        s.servidor.redirigir["/prueba/redirigir"] = "/escritorio/entrar?por=redirigir"
         s.servidor.inicio = lambda: PAGINA_VERDE + (
             "<script>setTimeout(() => { location.href = '/escritorio/entrar';"
-            " setTimeout(() => fetch('/prueba/despues'), 500); }, 300);</script>")
+            " setTimeout(() => { location.href = '/prueba/redirigir';"
+            " setTimeout(() => fetch('/prueba/despues'), 500); }, 500); }, 300);</script>")
         p = s.lanzar()
         ventana = self.ventana(s, p)
-        self.assertTrue(esperar(s.abiertas_en_navegador), "the navigation was taken")
+        self.assertTrue(esperar(lambda: len(s.abiertas_en_navegador()) == 2), "both were taken")
         self.assertTrue(s.esperar_peticiones("/prueba/despues"))
         self.assertTrue(se_ve_la_pagina(ventana), "the page, no notice")
         self.assertIsNone(boton_del_aviso(ventana))
@@ -183,7 +189,11 @@ class Ventana(unittest.TestCase):
         def inicio():
             if ida[0]:
                 ida[0] = False
-                return PAGINA_VERDE + "<script>location.href = '/escritorio/actualizar'</script>"
+                # Once drawn: the alert holds the page's process, drawing included.
+                return PAGINA_VERDE + (
+                    "<script>addEventListener('load', () => requestAnimationFrame(() =>"
+                    " requestAnimationFrame(() => location.href = '/escritorio/actualizar')));"
+                    "</script>")
             return PAGINA_VERDE
         s.servidor.inicio = inicio
         p = s.lanzar()
