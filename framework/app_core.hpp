@@ -19,6 +19,7 @@
 #include "framework/asset_protocol.hpp"
 #include "framework/backend.hpp"
 #include "framework/context.hpp"
+#include "framework/load_failure.hpp"
 #include "framework/window_builder.hpp"
 
 namespace tela::detail {
@@ -31,6 +32,8 @@ struct WindowCore {
     NavigationHandler navigation;
     WebContentEndedHandler web_content_ended;
     std::string committed_url; // of the document the main frame shows; the backend keeps it
+    std::optional<UnreachablePage> unreachable; // from a failed load until a page is shown
+    unsigned failures = 0; // of its loads, ever: tells each failure's tries by the clock apart
     std::unique_ptr<NativeWindow> native;
 
     // A navigation of the web view (redirects too): true lets it proceed.

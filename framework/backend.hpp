@@ -5,6 +5,7 @@
 // that the core loads only when the application is built, after its plug-ins: it reaches the
 // core's code in the program that loaded it.
 
+#include <chrono>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -44,12 +45,19 @@ public:
 
     virtual void navigate(const std::string& url) = 0;
     virtual void reload() = 0;
+    virtual void reload_bypassing_cache() = 0;
+    virtual void go_back() = 0;    // nothing without a page to go back to
+    virtual void go_forward() = 0; // nothing without one to go forward to
+    virtual void print() = 0;      // as the page's own window.print()
+    virtual double zoom() const = 0;
+    virtual void set_zoom(double factor) = 0;
     virtual void eval(const std::string& script) = 0;
     // Shows a message with one button in place of the web view, which keeps its page meanwhile.
     // Pressing the button hides the message, then runs `on_press`.
     virtual void show_notice(const std::string& text, const std::string& button,
                              std::function<void()> on_press) = 0;
     virtual void hide_notice() = 0; // nothing when none is shown
+    virtual bool notice_shown() const = 0;
 
     virtual std::string title() const = 0;
     virtual bool is_maximized() const = 0;
@@ -68,6 +76,8 @@ public:
 
     // Any thread: runs `fn` on the main thread, after what is already queued.
     virtual void post_to_main(std::function<void()> fn) = 0;
+    // Runs `fn` on the main thread once `delay` has passed.
+    virtual void post_after(std::chrono::milliseconds delay, std::function<void()> fn) = 0;
     // Runs the main loop until quit_loop; quit_loop while the loop does not run does nothing.
     virtual void run_loop() = 0;
     virtual void quit_loop() = 0;

@@ -49,6 +49,17 @@ public:
 
     void post_to_main(std::function<void()> fn) override { gtk::post_to_main(std::move(fn)); }
 
+    void post_after(std::chrono::milliseconds delay, std::function<void()> fn) override {
+        auto* boxed = new std::function<void()>(std::move(fn));
+        g_timeout_add_full(
+            G_PRIORITY_DEFAULT, static_cast<guint>(delay.count()),
+            [](gpointer data) -> gboolean {
+                (*static_cast<std::function<void()>*>(data))();
+                return G_SOURCE_REMOVE;
+            },
+            boxed, [](gpointer data) { delete static_cast<std::function<void()>*>(data); });
+    }
+
     void run_loop() override { g_main_loop_run(loop_.get()); }
 
     void quit_loop() override {
@@ -61,6 +72,8 @@ public:
         // Made with the first web view: it reads the application's configuration.
         if (!web_context_)
             web_context_ = make_web_context(*app);
+        if (!network_)
+            network_ = std::make_unique<NetworkWatch>(app);
         auto made = std::make_unique<WebWindow>(owner);
         const WindowConfig& c = owner.config;
 
@@ -105,6 +118,7 @@ private:
     Owned<GMainLoop> loop_;
     Owned<GTlsCertificate> extra_ca_;
     Owned<WebKitWebContext> web_context_;
+    std::unique_ptr<NetworkWatch> network_;
 };
 
 } // namespace

@@ -68,10 +68,10 @@ private:
 // the connection lasts.
 template <class T>
 void connect_owning(gpointer instance, const char* signal, GCallback callback,
-                    std::unique_ptr<T> data) {
+                    std::unique_ptr<T> data, GConnectFlags flags = GConnectFlags(0)) {
     g_signal_connect_data(
         instance, signal, callback, data.release(),
-        [](gpointer p, GClosure*) { delete static_cast<T*>(p); }, GConnectFlags(0));
+        [](gpointer p, GClosure*) { delete static_cast<T*>(p); }, flags);
 }
 
 // "<context>: <GLib's message>", or "<context>: <otherwise>" when the call gave no error.

@@ -43,13 +43,6 @@ gboolean on_print(WebKitWebView*, WebKitPrintOperation* operation, gpointer data
     return TRUE;
 }
 
-void on_load_changed(WebKitWebView* view, WebKitLoadEvent event, gpointer data) {
-    if (event != WEBKIT_LOAD_COMMITTED)
-        return;
-    const char* uri = webkit_web_view_get_uri(view);
-    static_cast<WebWindow*>(data)->owner.committed_url = uri ? uri : "";
-}
-
 void on_web_process_terminated(WebKitWebView*, WebKitWebProcessTerminationReason, gpointer data) {
     auto& owner = static_cast<WebWindow*>(data)->owner;
     if (owner.web_content_ended)
@@ -128,13 +121,17 @@ WebKitWebView* make_web_view(const std::shared_ptr<detail::AppCore>& app, WebWin
     g_signal_connect(view, "decide-policy", G_CALLBACK(on_decide_policy), &window);
     g_signal_connect(view, "create", G_CALLBACK(on_create), &window);
     g_signal_connect(view, "print", G_CALLBACK(on_print), &window);
-    g_signal_connect(view, "load-changed", G_CALLBACK(on_load_changed), &window);
     g_signal_connect(view, "web-process-terminated", G_CALLBACK(on_web_process_terminated),
                      &window);
     g_signal_connect(view, "button-press-event", G_CALLBACK(on_button_press), &window);
     g_signal_connect(view, "button-release-event", G_CALLBACK(on_button_release), &window);
     if (extra_ca)
         g_signal_connect(view, "load-failed-with-tls-errors", G_CALLBACK(on_tls_errors), extra_ca);
+    window.view = view;
+    connect_loads(app, window);
+    connect_keys(app, window, manager.get());
+    connect_dialogs(window);
+    connect_drops(window);
     return view;
 }
 

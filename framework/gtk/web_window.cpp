@@ -61,6 +61,35 @@ void WebWindow::reload() {
     webkit_web_view_reload(view);
 }
 
+void WebWindow::reload_bypassing_cache() {
+    webkit_web_view_reload_bypass_cache(view);
+}
+
+void WebWindow::go_back() {
+    if (webkit_web_view_can_go_back(view))
+        webkit_web_view_go_back(view);
+}
+
+void WebWindow::go_forward() {
+    if (webkit_web_view_can_go_forward(view))
+        webkit_web_view_go_forward(view);
+}
+
+void WebWindow::print() {
+    // The untouched window.print() of the framework's own world: the engine's print request,
+    // which the window answers as it answers the page's (with or without a dialog).
+    webkit_web_view_evaluate_javascript(view, "print()", -1, own_world, nullptr, nullptr, nullptr,
+                                        nullptr);
+}
+
+double WebWindow::zoom() const {
+    return webkit_web_view_get_zoom_level(view);
+}
+
+void WebWindow::set_zoom(double factor) {
+    webkit_web_view_set_zoom_level(view, factor);
+}
+
 void WebWindow::eval(const std::string& script) {
     webkit_web_view_evaluate_javascript(view, script.c_str(), static_cast<gssize>(script.size()),
                                         nullptr, nullptr, nullptr, nullptr, nullptr);

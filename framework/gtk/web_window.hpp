@@ -55,10 +55,17 @@ public:
     void set_activation_token(const std::string& token) override;
     void navigate(const std::string& url) override;
     void reload() override;
+    void reload_bypassing_cache() override;
+    void go_back() override;
+    void go_forward() override;
+    void print() override;
+    double zoom() const override;
+    void set_zoom(double factor) override;
     void eval(const std::string& script) override;
     void show_notice(const std::string& text, const std::string& button,
                      std::function<void()> on_press) override;
     void hide_notice() override;
+    bool notice_shown() const override { return notice != nullptr; }
 
     std::string title() const override;
     bool is_maximized() const override;
@@ -80,6 +87,33 @@ public:
 
 // Any thread: runs `fn` on the main loop's thread, after what is already queued.
 void post_to_main(std::function<void()> fn);
+
+// The script world of the framework's own scripts in the page, out of the page's reach.
+inline constexpr char own_world[] = "tela-window";
+
+// Hands the main frame's loads and their failures to the core, in place of the engine's error
+// page.
+void connect_loads(const std::shared_ptr<detail::AppCore>& app, WebWindow& window);
+// Keys the page leaves alone go to the core. `manager` is the web view's.
+void connect_keys(const std::shared_ptr<detail::AppCore>& app, WebWindow& window,
+                  WebKitUserContentManager* manager);
+// The page's alert, confirm, prompt and leave-page question as the framework's dialogs.
+void connect_dialogs(WebWindow& window);
+// Drops onto the web view that the framework takes.
+void connect_drops(WebWindow& window);
+
+// While it lives, the system's reports on the network reach the core.
+class NetworkWatch {
+public:
+    explicit NetworkWatch(const std::shared_ptr<detail::AppCore>& app);
+    ~NetworkWatch();
+    NetworkWatch(const NetworkWatch&) = delete;
+    NetworkWatch& operator=(const NetworkWatch&) = delete;
+
+private:
+    GNetworkMonitor* monitor_; // GIO's, for the process
+    gulong handler_ = 0;
+};
 
 // The web context the web views share: their data folder and the framework's own scheme.
 Owned<WebKitWebContext> make_web_context(detail::AppCore& app);

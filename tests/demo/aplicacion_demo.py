@@ -53,7 +53,8 @@ class Manejador(BaseHTTPRequestHandler):
         registro = self.server.registro
         if registro:
             linea = json.dumps({"metodo": self.command, "ruta": self.path,
-                                "agente": self.headers.get("User-Agent", "")})
+                                "agente": self.headers.get("User-Agent", ""),
+                                "cache": self.headers.get("Cache-Control", "")})
             with self.server.cerrojo, open(registro, "a", encoding="utf-8") as f:
                 f.write(linea + "\n")
 
@@ -84,6 +85,12 @@ class Manejador(BaseHTTPRequestHandler):
             time.sleep(antes)
             with open(archivo, "rb") as f:
                 return self._responder(200, f.read(), "application/octet-stream", cuerpo_tras)
+        if ruta in self.server.redirigir:
+            self.send_response(302)
+            self.send_header("Location", self.server.redirigir[ruta])
+            self.send_header("Content-Length", "0")
+            self.end_headers()
+            return
         if ruta in PAGINAS_PRUEBA:
             return self._responder(200, PAGINAS_PRUEBA[ruta])
         if ruta == "/" and self.server.inicio:
@@ -102,6 +109,7 @@ def servir(puerto, certificado, clave, registro=None, paquete=None):
     servidor.registro = registro
     servidor.paquete = paquete
     servidor.inicio = None  # tests may serve "/" themselves: a callable giving HTML or None
+    servidor.redirigir = {}  # tests may have a path answered with a redirect: path -> location
     servidor.cerrojo = threading.Lock()
     contexto = ssl.SSLContext(ssl.PROTOCOL_TLS_SERVER)
     contexto.load_cert_chain(certificado, clave)

@@ -2,7 +2,10 @@
 //   ventana_x cerrar <id>                 asks the window to close (as a window manager does)
 //   ventana_x minimizada <id> <segundos>  exits 0 once the window asks to be minimised
 //   ventana_x captura <id|root> <png>     saves what the window (or the whole screen) shows
+//   ventana_x columna <id> <x>            prints the colour of each pixel of the window's column
+//                                         x, top to bottom, one "rrggbb" a line
 //   ventana_x soltar <x> <y> <uri>        drags <uri> with the pointer and drops it at x, y
+//   ventana_x soltar-texto <x> <y> <t>    the same with the plain text <t>
 //   ventana_x hora                        prints the X server's time now, as a launcher stamps it
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
@@ -88,10 +91,26 @@ int hora(Display* x) {
     }
 }
 
+int columna(const char* id, int x) {
+    GdkWindow* g = gdk_x11_window_foreign_new_for_display(gdk_display_get_default(), ventana(id));
+    if (!g || x < 0 || x >= gdk_window_get_width(g))
+        return 1;
+    GdkPixbuf* imagen = gdk_pixbuf_get_from_window(g, x, 0, 1, gdk_window_get_height(g));
+    if (!imagen)
+        return 1;
+    const guchar* p = gdk_pixbuf_get_pixels(imagen);
+    const int paso = gdk_pixbuf_get_rowstride(imagen);
+    for (int y = 0; y < gdk_pixbuf_get_height(imagen); ++y, p += paso)
+        std::printf("%02x%02x%02x\n", p[0], p[1], p[2]);
+    g_object_unref(imagen);
+    return 0;
+}
+
 struct Arrastre {
     Display* x;
     int destino_x, destino_y;
     std::string uri;
+    bool texto = false; // offered as plain text rather than as a URI list
     int paso = 0;
     int resultado = 1;
 };
@@ -125,19 +144,28 @@ void datos_arrastre(GtkWidget*, GdkDragContext*, GtkSelectionData* seleccion, gu
                     gpointer datos) {
     auto* a = static_cast<Arrastre*>(datos);
     gchar* uris[] = {a->uri.data(), nullptr};
-    gtk_selection_data_set_uris(seleccion, uris);
+    if (a->texto)
+        gtk_selection_data_set_text(seleccion, a->uri.c_str(), -1);
+    else
+        gtk_selection_data_set_uris(seleccion, uris);
     a->resultado = 0; // the target asked for the data: it took the drop
 }
 
-int soltar(int x, int y, const char* uri) {
-    Arrastre a{gdk_x11_display_get_xdisplay(gdk_display_get_default()), x, y, uri};
+int soltar(int x, int y, const char* uri, bool texto) {
+    Arrastre a{gdk_x11_display_get_xdisplay(gdk_display_get_default()), x, y, uri, texto};
     GtkWidget* origen = gtk_window_new(GTK_WINDOW_TOPLEVEL);
     gtk_window_set_decorated(GTK_WINDOW(origen), FALSE);
     gtk_window_move(GTK_WINDOW(origen), 0, 0);
     gtk_window_set_default_size(GTK_WINDOW(origen), 120, 120);
-    GtkTargetEntry tipo{const_cast<gchar*>("text/uri-list"), 0, 0};
-    gtk_drag_source_set(origen, GDK_BUTTON1_MASK, &tipo, 1,
+    GtkTargetList* tipos = gtk_target_list_new(nullptr, 0);
+    if (texto)
+        gtk_target_list_add_text_targets(tipos, 0);
+    else
+        gtk_target_list_add_uri_targets(tipos, 0);
+    gtk_drag_source_set(origen, GDK_BUTTON1_MASK, nullptr, 0,
                         GdkDragAction(GDK_ACTION_COPY | GDK_ACTION_MOVE | GDK_ACTION_LINK));
+    gtk_drag_source_set_target_list(origen, tipos);
+    gtk_target_list_unref(tipos);
     g_signal_connect(origen, "drag-data-get", G_CALLBACK(datos_arrastre), &a);
     gtk_widget_show_all(origen);
     g_timeout_add(
@@ -163,10 +191,13 @@ int main(int argc, char** argv) {
         return minimizada(x, ventana(argv[2]), std::atof(argv[3]));
     if (orden == "captura" && argc == 4)
         return captura(argv[2], argv[3]);
-    if (orden == "soltar" && argc == 5)
-        return soltar(std::atoi(argv[2]), std::atoi(argv[3]), argv[4]);
+    if (orden == "columna" && argc == 4)
+        return columna(argv[2], std::atoi(argv[3]));
+    if ((orden == "soltar" || orden == "soltar-texto") && argc == 5)
+        return soltar(std::atoi(argv[2]), std::atoi(argv[3]), argv[4], orden == "soltar-texto");
     if (orden == "hora" && argc == 2)
         return hora(x);
-    std::fprintf(stderr, "uso: ventana_x cerrar|minimizada|captura|soltar|hora ...\n");
+    std::fprintf(stderr,
+                 "uso: ventana_x cerrar|minimizada|captura|columna|soltar|soltar-texto|hora ...\n");
     return 2;
 }

@@ -198,24 +198,29 @@ return { segunda, minimizar: await llamar("minimizar") };""")
         self.assertEqual(len(setups), 1, "the setup file stays while the setup runs on")
         self.assertTrue(esperar(self.instalada.exists, 10), "the setup ran on by itself")
 
-    def soltar_en_medio(self, ventana, uri):
-        """Drops `uri` onto the middle of the window, once its page is drawn; the page must still
-        be there."""
+    def soltar_en_medio(self, ventana, que, orden="soltar"):
+        """Drops `que` (a URI, or text with "soltar-texto") onto the middle of the window, once its
+        page is drawn; the page must still be there."""
         self.js("await document.fonts.ready;")
         time.sleep(0.5)
         g = self.posicion(ventana)
-        soltar = subprocess.run([str(VENTANA_X), "soltar", str(g["X"] + g["WIDTH"] // 2),
-                                 str(g["Y"] + g["HEIGHT"] // 2), uri], timeout=30)
+        soltar = subprocess.run([str(VENTANA_X), orden, str(g["X"] + g["WIDTH"] // 2),
+                                 str(g["Y"] + g["HEIGHT"] // 2), que], timeout=30)
         self.assertEqual(soltar.returncode, 0, "the window took the drop")
         self.assertIn("ok", self.js('return await llamar("estado");', 15), "the page is still there")
 
-    def test_a_dropped_file_never_replaces_the_page(self):
+    def test_nothing_dropped_replaces_the_page(self):
         soltado = self.raiz / "soltado.html"
         soltado.write_text("<!doctype html><script>fetch('http://127.0.0.1:%d/reemplazada')"
                            "</script>" % PUERTO)
+        enlace = "http://127.0.0.1:%d/reemplazada" % PUERTO
         p = self.lanzar(PRUEBA)
-        self.soltar_en_medio(self.ventana(p), soltado.as_uri())
-        self.assertNotIn("/reemplazada", self.servidor.rutas)
+        ventana = self.ventana(p)
+        for orden, que in [("soltar", soltado.as_uri()), ("soltar", enlace),
+                           ("soltar-texto", enlace)]:
+            with self.subTest(que=que, orden=orden):
+                self.soltar_en_medio(ventana, que, orden)
+                self.assertNotIn("/reemplazada", self.servidor.rutas)
         self.assertIsNone(p.poll())
 
     def test_the_window_never_leaves_its_page(self):

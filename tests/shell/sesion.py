@@ -34,17 +34,34 @@ def huella(guid):
 
 
 class Sesion:
-    def __init__(self):
+    def __init__(self, escuchando=True):
+        """`escuchando` False: nothing listens on the web application's port until `escuchar`."""
+        self.servidor = None
+        self.procesos = []
         # The server first: when its port is taken, nothing has been made yet.
-        self.servidor = servidor_en(PUERTO, lambda: aplicacion_demo.servir(
-            PUERTO, CERTIFICADOS / "servidor.pem", CERTIFICADOS / "servidor.key"))
+        if escuchando:
+            self._servidor_nuevo()
         try:
             self._preparar()
         except BaseException:
-            self.servidor.server_close()
+            if self.servidor:
+                self.servidor.server_close()
             raise
+        if escuchando:
+            self._servir()
+
+    def _servidor_nuevo(self):
+        self.servidor = servidor_en(PUERTO, lambda: aplicacion_demo.servir(
+            PUERTO, CERTIFICADOS / "servidor.pem", CERTIFICADOS / "servidor.key"))
+
+    def _servir(self):
+        self.servidor.registro = str(self.registro)
         threading.Thread(target=self.servidor.serve_forever, daemon=True).start()
-        self.procesos = []
+
+    def escuchar(self):
+        """The web application comes up."""
+        self._servidor_nuevo()
+        self._servir()
 
     def _preparar(self):
         self.raiz, self.env = hogar_temporal("corvanil-gui-")
@@ -55,7 +72,6 @@ class Sesion:
         (self.raiz / "bin").mkdir()
         self._navegador_falso()
         self.env["PATH"] = f"{self.raiz / 'bin'}:{os.environ.get('PATH', '')}"
-        self.servidor.registro = str(self.registro)
 
     def _navegador_falso(self):
         """Stands in for the desktop's default browser: it only writes down what it was asked to
@@ -223,6 +239,7 @@ class Sesion:
                 p.kill()
             p.wait()
         esperar(lambda: not self.pids(), 10)
-        self.servidor.shutdown()
-        self.servidor.server_close()
+        if self.servidor:
+            self.servidor.shutdown()
+            self.servidor.server_close()
         shutil.rmtree(self.raiz, ignore_errors=True)

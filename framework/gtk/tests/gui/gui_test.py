@@ -421,19 +421,80 @@ def check_tls(box):
     expect(bad.url + "/index.html" in seen and bad.url + "/loaded-bad" not in seen,
            "a server of another authority is not", seen)
     expect(bad.paths() == [], "no request reached the untrusted server", bad.paths())
+    expect(res[0]["notice"] == "No se pudo abrir la página porque la conexión no es segura.\n"
+                               "Revisa tu conexión a internet e inténtalo de nuevo.",
+           "the window says so, in place of the page", res)
 
 
+# Each as the page prints and as the user presses Ctrl+P.
 def check_print_dialog(box):
-    code, res, out, err = box.run("print", PROBE_KIOSK="0")
-    expect(code == 0, "exit code %d" % code, err)
-    expect(res[-1]["toplevels"] >= 2, "the print dialog opens", res)
+    for key in ("0", "1"):
+        code, res, out, err = box.run("print", PROBE_KIOSK="0", PROBE_PRINT_KEY=key)
+        expect(code == 0, "exit code %d" % code, err)
+        expect(res[-1]["toplevels"] >= 2, "the print dialog opens", key, res)
 
 
 def check_print_kiosk(box):
-    code, res, out, err = box.run("print", PROBE_KIOSK="1")
-    expect(code == 0, "exit code %d" % code, err)
-    expect(res[-1]["toplevels"] == 1, "printing without a dialog", res)
-    expect(res[-1]["browser_args"].endswith(" --kiosk-printing"), "browser arguments", res)
+    for key in ("0", "1"):
+        code, res, out, err = box.run("print", PROBE_KIOSK="1", PROBE_PRINT_KEY=key)
+        expect(code == 0, "exit code %d" % code, err)
+        expect(res[-1]["toplevels"] == 1, "printing without a dialog", key, res)
+        expect(res[-1]["browser_args"].endswith(" --kiosk-printing"), "browser arguments", res)
+
+
+def check_dialogs(box):
+    code, res, out, err = box.run("dialogs")
+    expect(code == 0, "exit code %d" % code, out, err)
+    def dialog(text, cancel="Cancelar"):
+        return {"dialog": {"title": "Caja", "text": text, "ok": "Aceptar", "cancel": cancel,
+                           "modal": True, "over": "Caja"}}
+    expect(res == [
+        dialog("¿Seguro?"), dialog("¿Seguro?"), dialog("¿Nombre?"), dialog("¿Nombre?"),
+        dialog("Listo", cancel=""),
+        {"confirm_yes": True, "confirm_no": False, "prompt_yes": "Anax", "prompt_no": None},
+        {"click": True},
+        dialog("¿Quieres salir de esta página? Es posible que no se guarden los cambios que "
+               "hiciste."),
+        {"left": True, "exit": 0},
+    ], "the dialogs and their answers", res)
+
+
+def keys_run(box, accel, zoom):
+    code, res, out, err = box.run("keys", PROBE_ACCEL=accel, PROBE_ZOOM=zoom)
+    expect(code == 0, "exit code %d" % code, out, err)
+    return res, res[0]["width"]
+
+
+def check_keys(box):
+    # The programs' settings: the browser's keys, without zoom.
+    res, width = keys_run(box, 1, 0)
+    expect(res == [
+        {"page": "index", "shown": 1, "width": width}, {"page": "index", "shown": 2, "width": width},
+        {"page": "b"}, {"page": "index", "shown": 3, "width": width}, {"page": "b"},
+        {"still": "/b.html"}, {"zoomed_width": width, "exit": 0},
+    ], "F5 reloads, Alt+Left and Alt+Right go through the history unless the page keeps them",
+        res)
+
+
+def check_keys_zoom(box):
+    res, width = keys_run(box, 1, 1)
+    expect(res[-1]["zoomed_width"] < width, "Ctrl+plus zooms in", res)
+
+
+def check_keys_off(box):
+    res, width = keys_run(box, 0, 1)
+    expect(res[1:] == [{"shown": 1, "zoomed_width": width, "exit": 0}],
+           "without the accelerator keys no key acts", res)
+
+
+def check_drops(box):
+    for enabled, page_gets in (("1", []), ("0", [{"dropped": "https://ajeno.invalid/"}])):
+        code, res, out, err = box.run("drops", PROBE_DROPS=enabled)
+        expect(code == 0, "exit code %d" % code, out, err)
+        expect(res == [{"ready": True}, {"dropped": "de la página"}, *page_gets,
+                       {"url": "tela://localhost/index.html"}],
+               "the page's own drag and drop works; a link from outside reaches the page only "
+               "without dragDropEnabled, and never replaces it", enabled, res)
 
 
 def check_instance(box):

@@ -116,6 +116,23 @@ void click(int x, int y, int times) {
     }
 }
 
+void key(unsigned long keysym, std::initializer_list<unsigned long> held) {
+    auto code = [](unsigned long sym) { return XKeysymToKeycode(display(), sym); };
+    for (unsigned long h : held)
+        XTestFakeKeyEvent(display(), code(h), True, CurrentTime);
+    XTestFakeKeyEvent(display(), code(keysym), True, CurrentTime);
+    XTestFakeKeyEvent(display(), code(keysym), False, CurrentTime);
+    for (unsigned long h : held)
+        XTestFakeKeyEvent(display(), code(h), False, CurrentTime);
+    XFlush(display());
+}
+
+void focus(void* gtk_window) {
+    GdkWindow* g = gtk_widget_get_window(GTK_WIDGET(gtk_window));
+    XSetInputFocus(display(), gdk_x11_window_get_xid(g), RevertToParent, CurrentTime);
+    XFlush(display());
+}
+
 void after(int ms, std::function<void()> fn) {
     auto* boxed = new std::function<void()>(std::move(fn));
     g_timeout_add_full(

@@ -3,6 +3,7 @@
 // saw as "RESULT <json>" lines on standard output; the driver script checks them.
 
 #include <functional>
+#include <initializer_list>
 #include <map>
 #include <string>
 #include <string_view>
@@ -41,6 +42,10 @@ std::string env(const char* name);
 void pointer_move(int x, int y);
 void pointer_button(bool press);
 void click(int x, int y, int times = 1);
+// A real key press of `keysym` (an X key symbol) with `held` pressed around it.
+void key(unsigned long keysym, std::initializer_list<unsigned long> held = {});
+// Gives `window` the keyboard, as a window manager would.
+void focus(void* gtk_window);
 
 // Runs `fn` on the main thread after `ms` milliseconds.
 void after(int ms, std::function<void()> fn);

@@ -1,5 +1,6 @@
 // The web view: user agent, navigation handler, new windows, certificates, printing.
 
+#include <X11/keysym.h>
 #include <cstdlib>
 #include <fstream>
 #include <gtk/gtk.h>
@@ -18,6 +19,29 @@ int toplevel_count() {
             ++n;
     g_list_free(all);
     return n;
+}
+
+// The text of the first label in `widget` or under it: a notice's message.
+std::string label_text(GtkWidget* widget) {
+    if (GTK_IS_LABEL(widget))
+        return gtk_label_get_text(GTK_LABEL(widget));
+    std::string found;
+    if (GTK_IS_CONTAINER(widget)) {
+        GList* children = gtk_container_get_children(GTK_CONTAINER(widget));
+        for (GList* l = children; l && found.empty(); l = l->next)
+            found = label_text(GTK_WIDGET(l->data));
+        g_list_free(children);
+    }
+    return found;
+}
+
+std::string notice_text() {
+    GList* all = gtk_window_list_toplevels();
+    std::string found;
+    for (GList* l = all; l && found.empty(); l = l->next)
+        found = label_text(GTK_WIDGET(l->data));
+    g_list_free(all);
+    return found;
 }
 
 lib::Status external_window(tela::App& app, const std::string& url, tela::NavigationHandler handler,
@@ -115,39 +139,50 @@ int tls_scenario() {
     builder.setup([](tela::App& app) -> lib::Status {
         auto seen = std::make_shared<std::vector<std::string>>();
         auto moved_on = std::make_shared<bool>(false);
-        return external_window(app, probe::env("PROBE_GOOD") + "/index.html",
-                               [app, seen, moved_on](const lib::Url& url) mutable {
-                                   seen->push_back(url.href());
-                                   if (url.path() == "/loaded" && !*moved_on) {
-                                       *moved_on = true;
-                                       auto bad =
-                                           lib::Url::parse(probe::env("PROBE_BAD") + "/index.html");
-                                       (void)app.window("main")->navigate(bad.value());
-                                       probe::after(2000, [app, seen]() mutable {
-                                           probe::result({{"seen", *seen}});
-                                           app.exit(0);
-                                       });
-                                   }
-                                   return true;
-                               });
+        return external_window(
+            app, probe::env("PROBE_GOOD") + "/index.html",
+            [app, seen, moved_on](const lib::Url& url) mutable {
+                seen->push_back(url.href());
+                if (url.path() == "/loaded" && !*moved_on) {
+                    *moved_on = true;
+                    auto bad = lib::Url::parse(probe::env("PROBE_BAD") + "/index.html");
+                    (void)app.window("main")->navigate(bad.value());
+                    probe::after(2000, [app, seen]() mutable {
+                        probe::result({{"seen", *seen}, {"notice", notice_text()}});
+                        app.exit(0);
+                    });
+                }
+                return true;
+            });
     });
     probe::build(builder, probe::context({})).run();
 }
 
+// The page prints, or (PROBE_PRINT_KEY=1) the user presses Ctrl+P.
 int print_scenario() {
+    const bool by_key = probe::env("PROBE_PRINT_KEY") == "1";
     auto ctx = probe::context({{"/index.html", R"html(<!doctype html><html><body><p>ticket</p>
 <script>window.__TELA__.core.invoke("report", { ready: true }).then(function () {
-  setTimeout(function () { window.print(); }, 100);
+  if (!/key/.test(location.hash)) setTimeout(function () { window.print(); }, 100);
 });</script></body></html>)html"}});
     tela::WindowConfig w;
+    if (by_key)
+        w.url.value = "index.html#key";
     if (probe::env("PROBE_KIOSK") == "1")
         w.additional_browser_args =
             "--disable-features=msWebOOUI,msPdfOOUI,msSmartScreenProtection --kiosk-printing";
     ctx.config.app.windows.push_back(w);
     tela::Builder builder;
-    builder.invoke_handler([](tela::Invoke& call) {
+    builder.invoke_handler([by_key](tela::Invoke& call) {
         probe::report(call);
         tela::App app = call.app;
+        if (by_key)
+            probe::after(300, [] {
+                GList* all = gtk_window_list_toplevels();
+                probe::focus(all->data);
+                g_list_free(all);
+                probe::key(XK_p, {XK_Control_L});
+            });
         probe::after(2000, [app]() mutable {
             probe::result({{"toplevels", toplevel_count()},
                            {"browser_args", app.window("main")->browser_args()}});

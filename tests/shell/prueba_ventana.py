@@ -1,0 +1,219 @@
+"""The shell's window when things go wrong: a page that cannot be reached, the web view's own
+keys, the dialogs of the page. Real clicks and key presses under Xvfb; pictures in the build
+folder's capturas/."""
+import json
+import os
+import subprocess
+import threading
+import unittest
+
+import aplicacion_demo
+from red_propia import hay_ruta_por_defecto, ruta_por_defecto
+from sesion import CERTIFICADOS, PUERTO, VENTANA_X, Sesion, esperar
+
+VERDE = "22aa66"
+PAGINA_VERDE = ("<!doctype html><title>verde</title>"
+                "<body style='margin:0;height:100vh;background:#%s'></body>" % VERDE)
+OTRO_PUERTO = PUERTO + 1
+# The window also tries again by itself 30 s after a failure: what loads the page well before
+# that is what the test did.
+ANTES_DEL_RELOJ = 15
+
+
+def teclas(*orden):
+    subprocess.run(["xdotool", "key", "--clearmodifiers", *orden], check=True, timeout=10)
+
+
+def geometria(ventana):
+    r = subprocess.run(["xdotool", "getwindowgeometry", "--shell", str(ventana)],
+                       capture_output=True, text=True, check=True)
+    valores = dict(l.split("=") for l in r.stdout.split())
+    return {k: int(v) for k, v in valores.items() if k in ("X", "Y", "WIDTH", "HEIGHT")}
+
+
+def columna(ventana, x):
+    r = subprocess.run([str(VENTANA_X), "columna", str(ventana), str(x)], capture_output=True,
+                       text=True)
+    return r.stdout.split() if r.returncode == 0 else []
+
+
+def boton_del_aviso(ventana):
+    """Where on the screen to press the notice's button, or None when the window shows no notice:
+    down the middle of the window, the button is the lowest thing drawn on the notice's ground."""
+    g = geometria(ventana)
+    colores = columna(ventana, g["WIDTH"] // 2)
+    if not colores or colores[0] in (VERDE, "ffffff"):  # the page, or the engine's own page
+        return None
+    dibujadas = [y for y, c in enumerate(colores) if c != colores[0]]
+    if not dibujadas:
+        return None
+    return g["X"] + g["WIDTH"] // 2, g["Y"] + dibujadas[-1] - 8
+
+
+def se_ve_la_pagina(ventana):
+    colores = columna(ventana, geometria(ventana)["WIDTH"] // 2)
+    return bool(colores) and set(colores) == {VERDE}
+
+
+class Ventana(unittest.TestCase):
+    def sesion(self, escuchando=True):
+        s = Sesion(escuchando)
+        self.addCleanup(s.cerrar)
+        return s
+
+    def ventana(self, s, p):
+        ventanas = esperar(lambda: s.ventanas(p.pid), 30)
+        self.assertEqual(len(ventanas), 1, "one window")
+        subprocess.run(["xdotool", "windowfocus", "--sync", str(ventanas[0])], check=True,
+                       timeout=10)
+        return ventanas[0]
+
+    def aviso(self, ventana):
+        boton = esperar(lambda: boton_del_aviso(ventana), 30)
+        self.assertTrue(boton, "the notice stands in place of the page")
+        return boton
+
+    def servidor_aparte(self, s, certificado, clave):
+        """A second web server, on another port; the paths it was asked for."""
+        otro = aplicacion_demo.servir(OTRO_PUERTO, CERTIFICADOS / certificado,
+                                      CERTIFICADOS / clave, registro=str(s.raiz / "otro.jsonl"))
+        otro.inicio = lambda: PAGINA_VERDE
+        threading.Thread(target=otro.serve_forever, daemon=True).start()
+        self.addCleanup(otro.server_close)
+        self.addCleanup(otro.shutdown)
+        registro = s.raiz / "otro.jsonl"
+        return lambda: ([json.loads(l)["ruta"] for l in registro.read_text().splitlines()]
+                        if registro.exists() else [])
+
+    def test_nothing_listening_shows_the_notice_and_reintentar_loads_the_page(self):
+        s = self.sesion(escuchando=False)
+        p = s.lanzar()
+        ventana = self.ventana(s, p)
+        x, y = self.aviso(ventana)
+        s.captura("pagina_inalcanzable")
+        s.escuchar()
+        s.servidor.inicio = lambda: PAGINA_VERDE
+        subprocess.run(["xdotool", "mousemove", "--sync", str(x), str(y), "click", "1"],
+                       check=True, timeout=10)
+        self.assertTrue(s.esperar_peticiones("/", 1, ANTES_DEL_RELOJ), "Reintentar loads the page")
+        self.assertTrue(esperar(lambda: se_ve_la_pagina(ventana)), "the notice goes")
+        self.assertIsNone(p.poll())
+
+    def test_f5_on_the_notice_loads_the_page_that_failed(self):
+        # The page that worked leads to another server, which is not up yet.
+        s = self.sesion()
+        s.pagina_que_pide(f"https://127.0.0.1:{OTRO_PUERTO}/")
+        p = s.lanzar()
+        ventana = self.ventana(s, p)
+        self.aviso(ventana)
+        rutas = self.servidor_aparte(s, "servidor.pem", "servidor.key")
+        teclas("F5")
+        self.assertTrue(esperar(lambda: rutas() == ["/"], ANTES_DEL_RELOJ), "the page that failed")
+        self.assertTrue(esperar(lambda: se_ve_la_pagina(ventana)), "the notice goes")
+        self.assertEqual(len(s.peticiones("/")), 1, "not the page before it")
+
+    def test_an_unsafe_connection_shows_the_notice(self):
+        # The other server presents a certificate that is not one for it.
+        s = self.sesion()
+        s.pagina_que_pide(f"https://127.0.0.1:{OTRO_PUERTO}/")
+        rutas = self.servidor_aparte(s, "firma.pem", "firma.key")
+        p = s.lanzar()
+        ventana = self.ventana(s, p)
+        self.aviso(ventana)
+        s.captura("conexion_insegura")
+        self.assertEqual(rutas(), [], "nothing reached the server")
+
+    @unittest.skipUnless(os.environ.get("RED_PROPIA") == "1" and not hay_ruta_por_defecto(),
+                         "needs a network namespace of its own, where the network can come up")
+    def test_the_window_tries_again_when_the_network_comes_back(self):
+        s = self.sesion(escuchando=False)
+        p = s.lanzar()
+        ventana = self.ventana(s, p)
+        self.aviso(ventana)
+        s.escuchar()
+        s.servidor.inicio = lambda: PAGINA_VERDE
+        ruta_por_defecto(True)
+        self.addCleanup(ruta_por_defecto, False)
+        self.assertTrue(s.esperar_peticiones("/", 1, ANTES_DEL_RELOJ), "loaded again")
+        self.assertTrue(esperar(lambda: se_ve_la_pagina(ventana)), "the notice goes")
+
+    def test_reload_keys_reach_the_server_unless_the_page_takes_them(self):
+        s = self.sesion()
+        # The page keeps F5 for itself the second time it is shown.
+        s.servidor.inicio = lambda: PAGINA_VERDE + (
+            "<script>if (%d) addEventListener('keydown', (e) => {"
+            " if (e.key === 'F5') { e.preventDefault(); fetch('/prueba/f5'); } });</script>"
+            % (len(s.peticiones("/")) == 5))
+        p = s.lanzar()
+        ventana = self.ventana(s, p)
+        self.assertTrue(s.esperar_peticiones("/"))
+        casos = [("F5", ""), ("ctrl+r", ""), ("ctrl+shift+r", "no-cache"), ("ctrl+F5", "no-cache"),
+                 ("alt+r", None), ("F5", None)]
+        for vez, (tecla, cache) in enumerate(casos, start=2):
+            with self.subTest(tecla=tecla):
+                self.assertTrue(esperar(lambda: se_ve_la_pagina(ventana)), "shown")
+                teclas(tecla)
+                if cache is None:
+                    continue
+                pedidas = s.esperar_peticiones("/", vez)
+                self.assertTrue(pedidas, "loaded again")
+                self.assertEqual(pedidas[-1]["cache"] == "no-cache", cache == "no-cache",
+                                 "past the cache")
+        self.assertTrue(s.esperar_peticiones("/prueba/f5"), "the page had the last F5")
+        teclas("ctrl+r")
+        self.assertTrue(s.esperar_peticiones("/", 6))
+        self.assertEqual(len(s.peticiones("/")), 6, "neither Alt+R nor the page's F5 reloaded")
+
+    def test_a_cancelled_reserved_path_shows_no_notice(self):
+        # Asked for by the page, and reached through the server's redirect.
+        s = self.sesion()
+        s.servidor.redirigir["/prueba/redirigir"] = "/escritorio/entrar?por=redirigir"
+        s.servidor.inicio = lambda: PAGINA_VERDE + (
+            "<script>setTimeout(() => { location.href = '/escritorio/entrar';"
+            " setTimeout(() => { location.href = '/prueba/redirigir';"
+            " setTimeout(() => fetch('/prueba/despues'), 500); }, 500); }, 300);</script>")
+        p = s.lanzar()
+        ventana = self.ventana(s, p)
+        self.assertTrue(esperar(lambda: len(s.abiertas_en_navegador()) == 2), "both were taken")
+        self.assertTrue(s.esperar_peticiones("/prueba/despues"))
+        self.assertTrue(se_ve_la_pagina(ventana), "the page, no notice")
+        self.assertIsNone(boton_del_aviso(ventana))
+
+    def test_the_update_alert_is_the_window_s_own_dialog(self):
+        s = self.sesion()
+        sin_firma = s.raiz / "sin-firma.exe"
+        sin_firma.write_bytes(b"\x7fELF" + b"\0" * 1_100_000)
+        s.servidor.paquete = str(sin_firma)
+        ida = [True]
+
+        def inicio():
+            if ida[0]:
+                ida[0] = False
+                # Once drawn: the alert holds the page's process, drawing included.
+                return PAGINA_VERDE + (
+                    "<script>addEventListener('load', () => requestAnimationFrame(() =>"
+                    " requestAnimationFrame(() => location.href = '/escritorio/actualizar')));"
+                    "</script>")
+            return PAGINA_VERDE
+        s.servidor.inicio = inicio
+        p = s.lanzar()
+        principal = esperar(lambda: s.ventanas(p.pid), 30)[0]
+        ventanas = esperar(lambda: len(s.ventanas(p.pid)) == 2 and s.ventanas(p.pid), 60)
+        self.assertTrue(ventanas, "a dialog")
+        dialogo = next(v for v in ventanas if v != principal)
+        props = s.propiedades(dialogo)
+        self.assertIn('WM_NAME(STRING) = "Corvanil"', props)
+        self.assertIn(f"WM_TRANSIENT_FOR(WINDOW): window id # {hex(principal)}", props)
+        self.assertIn("_NET_WM_STATE_MODAL", props)
+        # The picture once both are drawn.
+        self.assertTrue(esperar(lambda: set(columna(principal, 10)) == {VERDE}))
+        self.assertTrue(esperar(lambda: len(set(columna(dialogo, 10))) > 1))
+        s.captura("alerta_actualizacion")
+        subprocess.run(["xdotool", "windowfocus", "--sync", str(dialogo)], check=True, timeout=10)
+        teclas("Return")
+        self.assertTrue(esperar(lambda: s.ventanas(p.pid) == [principal]), "Aceptar closes it")
+        self.assertIsNone(p.poll(), "the shell keeps running")
+
+
+if __name__ == "__main__":
+    unittest.main()
