@@ -36,6 +36,11 @@ PAGINA = """<!doctype html>
  <li><a href="/escritorio/entrar?next=/caja">Entrar</a></li>
 </ul>
 <p><button onclick="window.print()">Imprimir</button></p>
+<script>
+ // Says when the page has been drawn, so that a test acts on it only then.
+ addEventListener("load", () => requestAnimationFrame(() => requestAnimationFrame(() =>
+   fetch("/prueba/dibujada"))));
+</script>
 """
 
 ESTILO = """<!doctype html>
@@ -139,6 +144,8 @@ class Manejador(BaseHTTPRequestHandler):
             time.sleep(antes)
             with open(archivo, "rb") as f:
                 return self._responder(200, f.read(), "application/octet-stream", cuerpo_tras)
+        if ruta == "/prueba/dibujada":
+            return self._responder(204, b"")
         if ruta in PAGINAS_PRUEBA:
             return self._responder(200, PAGINAS_PRUEBA[ruta])
         if ruta == "/" and self.server.inicio:

@@ -148,20 +148,22 @@ def preparar_navegador(casa, env):
     return True
 
 
-def boton_de_entrada(url, autoridad):
-    """The deep link of the sign-in button on the page at `url`, or None."""
-    with urlopen(url, context=ssl.create_default_context(cafile=str(autoridad)),
-                 timeout=30) as r:
-        pagina = r.read().decode()
+def boton_de_entrada(pagina):
+    """The deep link of the sign-in button of the demo's login page, or None."""
     encontrado = re.search(r'id="entrar"[^>]*\shref="([^"]*)"', pagina)
     return html.unescape(encontrado.group(1)) if encontrado else None
+
+
+def leer_pagina(url, autoridad):
+    with urlopen(url, context=ssl.create_default_context(cafile=str(autoridad)),
+                 timeout=30) as r:
+        return r.read().decode()
 
 
 class Recorrido:
     def __init__(self, a):
         self.a = a
         self.casa = Path(a.casa).resolve()
-        self.casa.mkdir(parents=True, exist_ok=True)
         self.env = entorno_de_hogar(self.casa)
         self.local = self.casa / "local"
         self.instalado = self.local / a.nombre / a.archivo_programa
@@ -193,6 +195,7 @@ class Recorrido:
                                                start_new_session=True))
 
     def empezar(self):
+        self.empezar_demo()
         decir(f"the tour's home: {self.casa} (HOME, LOCALAPPDATA, the XDG folders and TEMP of "
               "every program it starts)")
         if preparar_navegador(self.casa, self.env):
@@ -201,7 +204,6 @@ class Recorrido:
         else:
             decir("the login opens in this desktop's browser, started in the tour's home: it will"
                   " warn about the demo's test certificate")
-        self.empezar_demo()
         if self.a.instalador:
             decir("the installer carries the demo build of the setup package; like the real one, "
                   f"its install ends every running program of yours named {self.a.archivo_programa}")
@@ -244,7 +246,7 @@ class Recorrido:
         for url in self.nuevas_lineas(self.abiertas):
             decir(f"the shell asked the browser to open:\n  {url}")
             try:
-                self.enlace = boton_de_entrada(url, self.a.certificados / "ca.pem")
+                self.enlace = boton_de_entrada(leer_pagina(url, self.a.certificados / "ca.pem"))
             except OSError as e:
                 decir(f"(that page could not be read: {e})")
                 continue
@@ -280,8 +282,6 @@ class Recorrido:
     def cerrar(self):
         terminar(self.local)
         for p in self.iniciados:
-            if p.poll() is None:
-                p.kill()
             p.wait()
         if hasattr(self, "demo"):
             self.demo.shutdown()

@@ -19,6 +19,7 @@ CARPETAS = {
 def entorno_de_hogar(raiz, modo=0o700):
     """This process's environment with each variable pointing at its folder under `raiz`, made
     when missing. The folders get `modo`; the runtime folder always 0700, as it must."""
+    Path(raiz).mkdir(parents=True, exist_ok=True)
     env = dict(os.environ)
     for variable, nombre in CARPETAS.items():
         carpeta = Path(raiz) / nombre

@@ -7,7 +7,6 @@ import time
 import unittest
 from urllib.parse import parse_qsl, urlsplit
 
-import aplicacion_demo
 from puerto import comprobar_puerto_tomado
 from sesion import BASE, BIN, NAVEGADOR, PRODUCTO, PUERTO, Sesion, esperar, huella
 
@@ -258,11 +257,8 @@ class Shell(unittest.TestCase):
         self.assertFalse((self.s.raiz / "temp" / "setup-falso.txt").exists())
 
     def test_the_page_comes_back_after_its_web_process_dies(self):
-        # The demo page, which says when it has been drawn: the picture of its return waits for
-        # that rather than for a guessed time.
-        self.s.servidor.inicio = lambda: aplicacion_demo.PAGINA.format(agente="") + (
-            "<script>addEventListener('load', () => requestAnimationFrame(() =>"
-            " requestAnimationFrame(() => fetch('/prueba/dibujada'))));</script>")
+        # The demo page says when it has been drawn: the picture of its return waits for that
+        # rather than for a guessed time.
         p = self.s.lanzar()
         self.assertTrue(self.s.esperar_peticiones("/"))
         self.ventana_principal(p.pid)
