@@ -206,7 +206,8 @@ class Recorrido:
                   " warn about the demo's test certificate")
         if self.a.instalador:
             decir("the installer carries the demo build of the setup package; like the real one, "
-                  f"its install ends every running program of yours named {self.a.archivo_programa}")
+                  "its install ends every running program of yours named "
+                  f"{self.a.archivo_programa}")
             self.iniciar(self.a.instalador)
         else:
             r = subprocess.run([str(self.a.paquete), "/S"], env=self.env)

@@ -19,7 +19,7 @@ from urllib.parse import parse_qsl, urlencode, urlsplit
 
 import aplicacion_demo
 import recorrido
-from espera import esperar
+from espera import LIMITE, esperar
 from sesion import BIN, CERTIFICADOS, PUERTO, VENTANA_X
 
 RECORRIDO = Path(recorrido.__file__)
@@ -27,8 +27,6 @@ PAQUETE = Path(os.environ["PAQUETE_PRUEBA"])
 ENTREGABLE = Path(os.environ["ENTREGABLE_PRUEBA"])
 NOMBRE = os.environ["CORVANIL_NOMBRE"]
 ARCHIVO_PROGRAMA = os.environ["CORVANIL_ARCHIVO_PROGRAMA"]
-# A machine under load takes its time: these limits only bound a wait for an event.
-LIMITE = 120
 
 
 def sin_aplicaciones(carpeta):
@@ -85,7 +83,7 @@ class Tour(unittest.TestCase):
         """The tour's first output line matching `patron`, waited for."""
         def buscar():
             return next((l for l in self.salida if re.search(patron, l)), None)
-        return esperar(buscar, LIMITE)
+        return esperar(buscar)
 
     def peticiones(self, ruta):
         registro = self.casa / "peticiones.jsonl"
@@ -94,7 +92,7 @@ class Tour(unittest.TestCase):
 
     def dibujadas(self, cuantas):
         """Waits until the demo page has been drawn `cuantas` times since the tour began."""
-        return esperar(lambda: len(self.peticiones("/prueba/dibujada")) >= cuantas, LIMITE)
+        return esperar(lambda: len(self.peticiones("/prueba/dibujada")) >= cuantas)
 
     def shell(self):
         """The one shell of the home, running the installed program."""
@@ -104,7 +102,7 @@ class Tour(unittest.TestCase):
             pids = [p for p in recorrido.procesos_del_hogar(self.local)
                     if os.readlink(f"/proc/{p}/exe") == instalado]
             return pids[0] if len(pids) == 1 else None
-        return esperar(uno, LIMITE)
+        return esperar(uno)
 
     def restos(self):
         """What of the home still runs, to tell why the tour goes on."""
@@ -115,22 +113,23 @@ class Tour(unittest.TestCase):
         pid = self.shell()
         self.assertTrue(pid, "one shell of the installed program")
         ventanas = esperar(lambda: subprocess.run(
-            ["xdotool", "search", "--onlyvisible", "--pid", str(pid), "--class", "com.corvanil.app"],
-            capture_output=True, text=True).stdout.split(), LIMITE)
+            ["xdotool", "search", "--onlyvisible", "--pid", str(pid), "--class",
+             "com.corvanil.app"],
+            capture_output=True, text=True).stdout.split())
         self.assertTrue(ventanas, "the shell's window")
         return ventanas[0]
 
     def teclas(self, *teclas):
         """Keys typed into the shell's window, as a user would."""
         ventana = self.ventana()
-        subprocess.run(["xdotool", "windowfocus", "--sync", ventana], check=True, timeout=30)
-        subprocess.run(["xdotool", "key", *teclas], check=True, timeout=30)
+        subprocess.run(["xdotool", "windowfocus", "--sync", ventana], check=True, timeout=LIMITE)
+        subprocess.run(["xdotool", "key", *teclas], check=True, timeout=LIMITE)
 
     def captura(self, nombre):
         carpeta = BIN / "capturas"
         carpeta.mkdir(exist_ok=True)
         subprocess.run([str(VENTANA_X), "captura", "root", str(carpeta / f"{nombre}.png")],
-                       check=True, timeout=30)
+                       check=True, timeout=LIMITE)
 
     def test_the_demo_outlives_restart_and_update_and_the_login_goes_round(self):
         p = self.recorrer()
@@ -164,15 +163,15 @@ class Tour(unittest.TestCase):
         self.assertEqual(pares["next"], "/caja")
         p.stdin.write("\n")
         p.stdin.flush()
-        confirmadas = esperar(lambda: self.peticiones("/auth/confirmar"), LIMITE)
+        confirmadas = esperar(lambda: self.peticiones("/auth/confirmar"))
         self.assertTrue(confirmadas, self.salida)
         self.assertEqual(dict(parse_qsl(urlsplit(confirmadas[0]["ruta"]).query)),
                          {"token_hash": pares["t"], "next": "/caja"})
         self.captura("recorrido_sesion_iniciada")
 
         # Closing the window leaves no program of the home: the tour ends by itself.
-        subprocess.run([str(VENTANA_X), "cerrar", self.ventana()], check=True, timeout=30)
-        self.assertTrue(esperar(lambda: p.poll() is not None, LIMITE), self.restos())
+        subprocess.run([str(VENTANA_X), "cerrar", self.ventana()], check=True, timeout=LIMITE)
+        self.assertTrue(esperar(lambda: p.poll() is not None), self.restos())
         self.assertEqual(p.returncode, 0)
         self.assertIn("no program of the tour's home is left: the tour ends", self.salida)
         self.assertEqual(recorrido.procesos_del_hogar(self.local), [])
