@@ -246,6 +246,9 @@ class Recorrido:
     def contar_aperturas(self):
         for url in self.nuevas_lineas(self.abiertas):
             decir(f"the shell asked the browser to open:\n  {url}")
+            # Only the demo's pages are read; anything else is only shown.
+            if not url.startswith(f"https://127.0.0.1:{self.a.puerto}/"):
+                continue
             try:
                 self.enlace = boton_de_entrada(leer_pagina(url, self.a.certificados / "ca.pem"))
             except OSError as e:
@@ -265,7 +268,10 @@ class Recorrido:
             self.entrada_abierta = False
         elif self.enlace:
             decir("handing the sign-in link to the shell, as the system does for the browser")
-            subprocess.run([str(self.instalado), self.enlace], env=self.env, timeout=60)
+            try:
+                subprocess.run([str(self.instalado), self.enlace], env=self.env)
+            except OSError as e:
+                decir(f"(the shell could not be started: {e})")
             self.enlace = None
 
     def seguir(self):
