@@ -27,6 +27,7 @@ PAQUETE = Path(os.environ["PAQUETE_PRUEBA"])
 ENTREGABLE = Path(os.environ["ENTREGABLE_PRUEBA"])
 NOMBRE = os.environ["CORVANIL_NOMBRE"]
 ARCHIVO_PROGRAMA = os.environ["CORVANIL_ARCHIVO_PROGRAMA"]
+IDENTIFICADOR = os.environ["CORVANIL_IDENTIFICADOR"]  # the window's class
 
 
 def sin_aplicaciones(carpeta):
@@ -98,23 +99,33 @@ class Tour(unittest.TestCase):
         """The one shell of the home, running the installed program."""
         instalado = str(self.local / NOMBRE / ARCHIVO_PROGRAMA)
 
+        def programa(pid):
+            try:
+                return os.readlink(f"/proc/{pid}/exe")
+            except OSError:  # ended meanwhile
+                return None
+
         def uno():
             pids = [p for p in recorrido.procesos_del_hogar(self.local)
-                    if os.readlink(f"/proc/{p}/exe") == instalado]
+                    if programa(p) == instalado]
             return pids[0] if len(pids) == 1 else None
         return esperar(uno)
 
     def restos(self):
         """What of the home still runs, to tell why the tour goes on."""
-        return [Path(f"/proc/{pid}/cmdline").read_bytes().replace(b"\0", b" ").decode()
-                for pid in recorrido.procesos_del_hogar(self.local)]
+        restos = []
+        for pid in recorrido.procesos_del_hogar(self.local):
+            try:
+                restos.append(Path(f"/proc/{pid}/cmdline").read_bytes().replace(b"\0", b" "))
+            except OSError:
+                continue
+        return restos
 
     def ventana(self):
         pid = self.shell()
         self.assertTrue(pid, "one shell of the installed program")
         ventanas = esperar(lambda: subprocess.run(
-            ["xdotool", "search", "--onlyvisible", "--pid", str(pid), "--class",
-             "com.corvanil.app"],
+            ["xdotool", "search", "--onlyvisible", "--pid", str(pid), "--class", IDENTIFICADOR],
             capture_output=True, text=True).stdout.split())
         self.assertTrue(ventanas, "the shell's window")
         return ventanas[0]
@@ -177,7 +188,7 @@ class Tour(unittest.TestCase):
         self.assertEqual(recorrido.procesos_del_hogar(self.local), [])
         self.assertEqual(list(self.hogar.iterdir()), [], "nothing in the tour's own home")
         self.assertTrue((self.casa / "data" / "applications" /
-                         "com.corvanil.app-corvanil-handler.desktop").exists())
+                         f"{IDENTIFICADOR}-corvanil-handler.desktop").exists())
 
     def test_ctrl_c_ends_the_shell_and_the_demo(self):
         p = self.recorrer()
