@@ -103,7 +103,7 @@ lib::Status aceptar_descarga(std::string_view bytes, std::string_view editor,
 
 std::string orden_cmd(std::string_view descarga, std::string_view programa) {
     std::string interna = "ping -n 3 127.0.0.1 >nul & ";
-    interna += "\"" + std::string(descarga) + "\"";
+    interna.append("\"").append(descarga).append("\"");
     interna += " /S & start ";
     interna += "\"\" \"";
     interna += std::string(programa) + "\"";

@@ -11,7 +11,11 @@ std::int64_t segundos_unix(std::chrono::system_clock::time_point ahora) {
 }
 
 std::string registro_error(std::int64_t segundos, const lib::FatalInfo& error) {
-    return "[" + std::to_string(segundos) + "] " + error.description() + "\n";
+    return std::string("[")
+        .append(std::to_string(segundos))
+        .append("] ")
+        .append(error.description())
+        .append("\n");
 }
 
 void registrar_error(const lib::FatalInfo& error) {

@@ -14,7 +14,7 @@ lib::Result<std::string> file_key(const std::filesystem::path& root,
     const std::string text = rel.generic_string();
     if (rel.empty() || text == "." || text == ".." || text.starts_with("../") ||
         full.filename().empty())
-        return lib::error("\"" + file.string() + "\" is not a file below \"" + root.string() +
+        return lib::error("\"" + file.native() + "\" is not a file below \"" + root.native() +
                           "\"");
     return "/" + text;
 }

@@ -21,6 +21,11 @@ using Bio = std::unique_ptr<BIO, Free<BIO, BIO_free_all>>;
 using Cms = std::unique_ptr<CMS_ContentInfo, Free<CMS_ContentInfo, CMS_ContentInfo_free>>;
 using Store = std::unique_ptr<X509_STORE, Free<X509_STORE, X509_STORE_free>>;
 
+void free_certificates(STACK_OF(X509) * certs) {
+    sk_X509_pop_free(certs, X509_free);
+}
+using Certificates = std::unique_ptr<STACK_OF(X509), Free<STACK_OF(X509), free_certificates>>;
+
 // A read-only memory BIO over `bytes`; none when OpenSSL cannot take that length whole (its
 // lengths are ints), so no byte is ever left out of what it reads.
 Bio memory_bio(std::string_view bytes) {
@@ -84,7 +89,19 @@ lib::Result<std::string> sign_code(std::string_view content, std::string_view ce
         PEM_read_bio_PrivateKey(key_bio.get(), nullptr, nullptr, nullptr));
     if (!cert || !key)
         return lib::error(openssl_error("the signing certificate or key cannot be read"));
-    Cms cms(CMS_sign(cert.get(), key.get(), nullptr, content_bio.get(), CMS_BINARY | CMS_DETACHED));
+    // Authorities after the certificate travel in the signature, so that a machine that trusts
+    // only the root can still build the chain.
+    Certificates chain(sk_X509_new_null());
+    if (!chain)
+        return lib::error("out of memory");
+    while (X509* authority = PEM_read_bio_X509(cert_bio.get(), nullptr, nullptr, nullptr))
+        if (!sk_X509_push(chain.get(), authority)) {
+            X509_free(authority);
+            return lib::error("out of memory");
+        }
+    ERR_clear_error(); // the end of the PEM text reads as an error
+    Cms cms(
+        CMS_sign(cert.get(), key.get(), chain.get(), content_bio.get(), CMS_BINARY | CMS_DETACHED));
     if (!cms)
         return lib::error(openssl_error("signing failed"));
     Bio out(BIO_new(BIO_s_mem()));

@@ -141,7 +141,7 @@ std::optional<std::string> entry_value(std::string_view text, std::string_view k
 
 std::string with_group_value(std::string_view text, std::string_view group, std::string_view key,
                              std::string_view value, NewGroup where) {
-    const std::string header = "[" + std::string(group) + "]";
+    const std::string header = std::string("[").append(group).append("]");
     const std::string line = std::string(key) + "=" + std::string(value);
     std::vector<std::string> out;
     bool in_group = false, written = false;

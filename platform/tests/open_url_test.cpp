@@ -39,6 +39,8 @@ TEST(OpenUrl, HandsTheUrlToTheDefaultHandlerOfItsScheme) {
     ::setenv("XDG_CONFIG_HOME", (dir / "config").c_str(), 1);
     ::setenv("XDG_DATA_DIRS", (dir / "none").c_str(), 1);
     ::setenv("XDG_CONFIG_DIRS", (dir / "none").c_str(), 1);
+    // Whatever the launch keeps for the user lands in that desktop too.
+    ::setenv("XDG_CACHE_HOME", (dir / "cache").c_str(), 1);
 
     const std::string url = "https://example.com/login?next=/a%20b&x='$(true)'";
     EXPECT_TRUE(open_url(url).ok());

@@ -74,6 +74,27 @@ TEST(AceptarDescarga, EveryByteIsCoveredHoweverLong) {
     ::munmap(memoria, total);
 }
 
+TEST(AceptarDescarga, ThePublishersIntermediateAuthorityTravelsInTheSignature) {
+    // Only the root is trusted, as on the machines: the chain is built from what the package
+    // carries, so a certificate given without its intermediate authority is refused.
+    const std::string ca = leer("ca.pem");
+    const std::string cadena = leer("firma-cadena.pem");
+    EXPECT_TRUE(aceptar_descarga(paquete(1'000'100,
+                                         "\x7f"
+                                         "ELF",
+                                         "firma-cadena"),
+                                 "Editor Prueba", ca)
+                    .ok());
+    const std::string sola = cadena.substr(0, cadena.find("-----BEGIN", 1));
+    std::string contenido = "\x7f"
+                            "ELF";
+    contenido.resize(1'000'100, 'x');
+    auto firma = platform::sign_code(contenido, sola, leer("firma-cadena.key"));
+    ASSERT_TRUE(firma.ok()) << firma.error().message;
+    EXPECT_FALSE(
+        aceptar_descarga(platform::append_signature(contenido, *firma), "Editor Prueba", ca).ok());
+}
+
 TEST(AceptarDescarga, SignerMustBeAllowedToSignCode) {
     // The server certificate chains to the same authority but is not for code.
     EXPECT_FALSE(aceptar_descarga(paquete(1'000'100,

@@ -2,17 +2,20 @@
 """A small HTTPS web application standing in for the hosted one.
 
 Its page shows the user agent the shell presented and links to every path the shell reserves.
-Tests use it too: it can log every request (one JSON object a line) and serve an update package.
+It serves an update package at the update path when given one, and the login's two pages: the one
+the browser opens, whose button leads back to the shell with a deep link, and the confirmation.
+Tests use it too: it can log every request (one JSON object a line).
 """
 import argparse
 import html
 import json
+import secrets
 import ssl
 import sys
 import threading
 import time
 from http.server import BaseHTTPRequestHandler, ThreadingHTTPServer
-from urllib.parse import urlsplit
+from urllib.parse import parse_qsl, urlencode, urlsplit
 
 PAGINA = """<!doctype html>
 <meta charset="utf-8">
@@ -33,6 +36,30 @@ PAGINA = """<!doctype html>
  <li><a href="/escritorio/entrar?next=/caja">Entrar</a></li>
 </ul>
 <p><button onclick="window.print()">Imprimir</button></p>
+<script>
+ // Says when the page has been drawn, so that a test acts on it only then.
+ addEventListener("load", () => requestAnimationFrame(() => requestAnimationFrame(() =>
+   fetch("/prueba/dibujada"))));
+</script>
+"""
+
+ESTILO = """<!doctype html>
+<meta charset="utf-8">
+<title>{titulo}</title>
+<style>
+ body {{ font: 16px system-ui, sans-serif; margin: 2rem; color: #1d2a33; }}
+ .boton {{ display: inline-block; padding: .6rem 1.2rem; border-radius: 6px; background: #0b6e4f;
+          color: #fff; text-decoration: none; }}
+</style>
+<h1>{titulo}</h1>
+"""
+
+ENTRAR = ESTILO + """<p>Entras con la cuenta de demostración y vuelves a Corvanil.</p>
+<p><a id="entrar" class="boton" href="{enlace}">Entrar y volver a Corvanil</a></p>
+"""
+
+CONFIRMADA = ESTILO + """<p>Entraste con la cuenta de demostración.</p>
+<p><a id="seguir" class="boton" href="{siguiente}">Seguir</a></p>
 """
 
 PAGINAS_PRUEBA = {
@@ -74,9 +101,42 @@ class Manejador(BaseHTTPRequestHandler):
     def do_HEAD(self):
         self.do_GET()
 
+    def _pagina(self, codigo, plantilla, titulo, **valores):
+        valores = {k: html.escape(v, quote=True) for k, v in valores.items()}
+        return self._responder(codigo, plantilla.format(titulo=titulo, **valores))
+
+    def _entrar(self, pares):
+        """The login page the browser opens: its button hands a one-use token back to the shell
+        with the state it was given."""
+        estado = pares.get("estado")
+        if not estado:
+            return self._pagina(400, ESTILO, "Falta el estado de esta entrada")
+        ficha = secrets.token_urlsafe(16)
+        with self.server.cerrojo:
+            self.server.fichas.add(ficha)
+        consulta = [("t", ficha), ("estado", estado)]
+        if "next" in pares:
+            consulta.append(("next", pares["next"]))
+        return self._pagina(200, ENTRAR, "Entrar en Corvanil",
+                            enlace="corvanil://entrar?" + urlencode(consulta))
+
+    def _confirmar(self, pares):
+        with self.server.cerrojo:
+            valida = pares.get("token_hash") in self.server.fichas
+            self.server.fichas.discard(pares.get("token_hash"))
+        if not valida:
+            return self._pagina(400, ESTILO, "Este enlace para entrar no vale o ya se usó")
+        # Only a path of this site: the confirmation never sends the user elsewhere.
+        siguiente = pares.get("next", "/")
+        if not siguiente.startswith("/") or siguiente.startswith("//"):
+            siguiente = "/"
+        return self._pagina(200, CONFIRMADA, "Sesión iniciada", siguiente=siguiente)
+
     def do_GET(self):
         self._registrar()
-        ruta = urlsplit(self.path).path
+        url = urlsplit(self.path)
+        ruta = url.path
+        pares = dict(parse_qsl(url.query, keep_blank_values=True))
         if ruta == "/escritorio/actualizar" and self.server.paquete:
             paquete = self.server.paquete
             # Tests may hand a callable giving (file, seconds before the answer, seconds before
@@ -85,6 +145,8 @@ class Manejador(BaseHTTPRequestHandler):
             time.sleep(antes)
             with open(archivo, "rb") as f:
                 return self._responder(200, f.read(), "application/octet-stream", cuerpo_tras)
+        if ruta == "/prueba/dibujada":
+            return self._responder(204, b"")
         if ruta in self.server.redirigir:
             self.send_response(302)
             self.send_header("Location", self.server.redirigir[ruta])
@@ -97,6 +159,10 @@ class Manejador(BaseHTTPRequestHandler):
             cuerpo = self.server.inicio()
             if cuerpo is not None:
                 return self._responder(200, cuerpo)
+        if ruta == "/escritorio/entrar":
+            return self._entrar(pares)
+        if ruta == "/auth/confirmar":
+            return self._confirmar(pares)
         if ruta.startswith("/escritorio/") or ruta == "/favicon.ico":
             return self._responder(404, "no encontrado", "text/plain; charset=utf-8")
         agente = html.escape(self.headers.get("User-Agent", ""))
@@ -111,6 +177,7 @@ def servir(puerto, certificado, clave, registro=None, paquete=None):
     servidor.inicio = None  # tests may serve "/" themselves: a callable giving HTML or None
     servidor.redirigir = {}  # tests may have a path answered with a redirect: path -> location
     servidor.cerrojo = threading.Lock()
+    servidor.fichas = set()  # the login tokens handed out and not yet used
     contexto = ssl.SSLContext(ssl.PROTOCOL_TLS_SERVER)
     contexto.load_cert_chain(certificado, clave)
     servidor.socket = contexto.wrap_socket(servidor.socket, server_side=True)

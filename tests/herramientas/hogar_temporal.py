@@ -16,14 +16,20 @@ CARPETAS = {
 }
 
 
-def hogar_temporal(prefijo, modo=0o700):
-    """The new folder and this process's environment with each variable pointing at its folder
-    there. The folders are made with `modo`; the runtime folder always with 0700, as it must."""
-    raiz = Path(tempfile.mkdtemp(prefix=prefijo))
+def entorno_de_hogar(raiz, modo=0o700):
+    """This process's environment with each variable pointing at its folder under `raiz`, made
+    when missing. The folders get `modo`; the runtime folder always 0700, as it must."""
+    Path(raiz).mkdir(parents=True, exist_ok=True)
     env = dict(os.environ)
     for variable, nombre in CARPETAS.items():
-        carpeta = raiz / nombre
-        carpeta.mkdir()
+        carpeta = Path(raiz) / nombre
+        carpeta.mkdir(exist_ok=True)
         carpeta.chmod(0o700 if variable == "XDG_RUNTIME_DIR" else modo)
         env[variable] = str(carpeta)
-    return raiz, env
+    return env
+
+
+def hogar_temporal(prefijo, modo=0o700):
+    """A new folder and this process's environment naming the home's folders in it."""
+    raiz = Path(tempfile.mkdtemp(prefix=prefijo))
+    return raiz, entorno_de_hogar(raiz, modo)

@@ -5,8 +5,11 @@ import json
 import os
 import pathlib
 import select
+import shutil
 import subprocess
 import unittest
+
+from hogar_temporal import hogar_temporal
 
 NAVEGADOR = os.environ["NAVEGADOR"]
 PAGINA = pathlib.Path(os.environ["PAGINA"]).resolve().as_uri()
@@ -62,8 +65,10 @@ window.__TELA__ = {{ core: {{ invoke: function (cmd, args) {{
 
 class Navegador:
     def __init__(self):
+        # Its web view keeps its data and caches in a throw-away home.
+        self.raiz, env = hogar_temporal("corvanil-pagina-")
         self.p = subprocess.Popen([NAVEGADOR], stdin=subprocess.PIPE, stdout=subprocess.PIPE,
-                                  text=True)
+                                  text=True, env=env)
 
     def orden(self, **orden):
         self.p.stdin.write(json.dumps(orden) + "\n")
@@ -99,6 +104,7 @@ class Navegador:
             self.p.kill()
             self.p.wait()
         self.p.stdout.close()
+        shutil.rmtree(self.raiz, ignore_errors=True)
 
 
 class Prueba(unittest.TestCase):

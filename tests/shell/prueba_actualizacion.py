@@ -5,7 +5,8 @@ import subprocess
 import unittest
 from pathlib import Path
 
-from sesion import Sesion, esperar
+from espera import LIMITE, esperar
+from sesion import Sesion
 
 PAQUETE = Path(os.environ["PAQUETE_PRUEBA"])
 ENTREGABLE = Path(os.environ["ENTREGABLE_PRUEBA"])  # the shell as the package carries it
@@ -18,7 +19,7 @@ class Actualizacion(unittest.TestCase):
 
     def test_the_installed_shell_updates_itself_and_starts_again_installed(self):
         s = self.s
-        r = subprocess.run([str(PAQUETE), "/S"], env=s.env, capture_output=True, timeout=120)
+        r = subprocess.run([str(PAQUETE), "/S"], env=s.env, capture_output=True, timeout=LIMITE)
         self.assertEqual(r.returncode, 0, r.stderr)
         instalado = s.local / "Corvanil" / "corvanil"
         antes = instalado.stat().st_ino
@@ -26,16 +27,17 @@ class Actualizacion(unittest.TestCase):
         s.servidor.paquete = str(PAQUETE)
         s.pagina_que_pide("/escritorio/actualizar")
         shell = s.lanzar(instalado)
-        self.assertEqual(shell.wait(timeout=60), 0, "the shell exits once the setup is on its way")
+        self.assertEqual(shell.wait(timeout=LIMITE), 0,
+                         "the shell exits once the setup is on its way")
         self.assertEqual([d["ruta"] for d in s.peticiones("/escritorio/actualizar")],
                          ["/escritorio/actualizar?modo=auto"])
-        self.assertTrue(s.esperar_peticiones("/", 2, 60), "started again")
+        self.assertTrue(s.esperar_peticiones("/", 2), "started again")
 
         def de_vuelta():
             pids = s.pids()
             return len(pids) == 1 and os.readlink(f"/proc/{pids[0]}/exe") == str(instalado)
 
-        self.assertTrue(esperar(de_vuelta, 30), "the installed program runs, not a deleted one")
+        self.assertTrue(esperar(de_vuelta), "the installed program runs, not a deleted one")
         self.assertNotEqual(instalado.stat().st_ino, antes, "the setup replaced it")
         self.assertEqual(instalado.read_bytes(), ENTREGABLE.read_bytes())
 

@@ -7,9 +7,9 @@ import time
 import unittest
 from urllib.parse import parse_qsl, urlsplit
 
-import aplicacion_demo
 from puerto import comprobar_puerto_tomado
-from sesion import BASE, BIN, NAVEGADOR, PRODUCTO, PUERTO, Sesion, esperar, huella
+from espera import LIMITE, esperar
+from sesion import BASE, BIN, NAVEGADOR, PRODUCTO, PUERTO, Sesion, huella
 
 GUID = "3d1219c7c4c5404aaa1f6d2a48adfda4"  # the fixture, stored with blanks around it
 MACS = "001122334455.a4bb6d0effc1"          # the fixture's acceptable adapters, sorted
@@ -25,7 +25,7 @@ class Shell(unittest.TestCase):
         return [p["agente"] for p in self.s.peticiones("/")]
 
     def ventana_principal(self, pid):
-        ventanas = esperar(lambda: self.s.ventanas(pid), 30)
+        ventanas = esperar(lambda: self.s.ventanas(pid))
         self.assertEqual(len(ventanas), 1, "one window")
         return ventanas[0]
 
@@ -95,17 +95,17 @@ class Shell(unittest.TestCase):
         self.ventana_principal(p.pid)
         # Somewhere else has the focus when the user starts the shell again.
         subprocess.run(["xdotool", "windowfocus", "--sync", str(self.s.ventana_raiz())],
-                       check=True, timeout=10)
+                       check=True, timeout=LIMITE)
         self.assertNotIn(self.s.foco(), self.s.ventanas(p.pid))
         segunda = self.s.lanzar()
-        self.assertEqual(segunda.wait(timeout=15), 0)
-        self.assertTrue(esperar(lambda: self.s.foco() in self.s.ventanas(p.pid), 10),
+        self.assertEqual(segunda.wait(timeout=LIMITE), 0)
+        self.assertTrue(esperar(lambda: self.s.foco() in self.s.ventanas(p.pid)),
                         "the window comes forward with the focus")
         self.assertIsNone(p.poll(), "the first instance keeps running")
         self.assertEqual(len(self.s.ventanas(p.pid)), 1)
         self.assertEqual(self.s.pids(), [p.pid])
         # A shortcut's words are the program's own, never options of the toolkit.
-        self.assertEqual(self.s.lanzar("corvanil_prueba", "--display=:0").wait(timeout=15), 0)
+        self.assertEqual(self.s.lanzar("corvanil_prueba", "--display=:0").wait(timeout=LIMITE), 0)
         self.assertEqual(self.s.pids(), [p.pid])
 
     def test_second_launch_without_a_display_brings_the_window_with_its_token(self):
@@ -155,7 +155,7 @@ class Shell(unittest.TestCase):
                               ("com.corvanil.app.sock", lambda r: r.mkdir())]:
             hacer(run / nombre)
             p = self.s.lanzar()
-            self.assertTrue(esperar(lambda: self.s.ventanas(p.pid) or p.poll() is not None, 30))
+            self.assertTrue(esperar(lambda: self.s.ventanas(p.pid) or p.poll() is not None))
             self.assertIsNone(p.poll(), f"{nombre}: the shell runs")
             self.assertEqual(len(self.s.ventanas(p.pid)), 1, nombre)
             p.kill()
@@ -189,13 +189,13 @@ class Shell(unittest.TestCase):
 
         # A link with another state value is refused; the right one completes the login once.
         malo = self.s.lanzar("corvanil_prueba", f"corvanil://entrar?t=x&estado={estado[::-1]}")
-        self.assertEqual(malo.wait(timeout=15), 0)
+        self.assertEqual(malo.wait(timeout=LIMITE), 0)
         bueno = f"corvanil://entrar/ruta?t=tok%20en&estado={estado}#f"
-        self.assertEqual(self.s.lanzar("corvanil_prueba", bueno).wait(timeout=15), 0)
+        self.assertEqual(self.s.lanzar("corvanil_prueba", bueno).wait(timeout=LIMITE), 0)
         confirmadas = self.s.esperar_peticiones("/auth/confirmar")
         self.assertTrue(confirmadas)
         self.assertEqual(confirmadas[0]["ruta"], "/auth/confirmar?token_hash=tok+en&next=%2F")
-        self.assertEqual(self.s.lanzar("corvanil_prueba", bueno).wait(timeout=15), 0)
+        self.assertEqual(self.s.lanzar("corvanil_prueba", bueno).wait(timeout=LIMITE), 0)
         time.sleep(1)
         self.assertEqual(len(self.s.peticiones("/auth/confirmar")), 1, "one use")
         self.assertEqual(self.s.pids(), [p.pid])
@@ -223,8 +223,7 @@ class Shell(unittest.TestCase):
 
         self.s.servidor.inicio = inicio
         self.s.lanzar()
-        agentes = esperar(lambda: len(self.agentes_de_inicio()) >= 3 and self.agentes_de_inicio(),
-                          60)
+        agentes = esperar(lambda: len(self.agentes_de_inicio()) >= 3 and self.agentes_de_inicio())
         self.assertTrue(agentes, "the shell restarted twice")
         self.assertEqual(agentes[0], CON_FUENTES)
         self.assertEqual(agentes[1], CON_FUENTES + " CND/1")
@@ -237,12 +236,12 @@ class Shell(unittest.TestCase):
         self.s.servidor.paquete = str(self.s.paquete_firmado(BIN / "setup_falso"))
         self.s.pagina_que_pide("/escritorio/actualizar?x=1")
         p = self.s.lanzar()
-        self.assertEqual(p.wait(timeout=30), 0, "the shell exits once the setup is on its way")
+        self.assertEqual(p.wait(timeout=LIMITE), 0, "the shell exits once the setup is on its way")
         descargas = self.s.peticiones("/escritorio/actualizar")
         self.assertEqual([d["ruta"] for d in descargas], ["/escritorio/actualizar?modo=auto"])
         marca = self.s.raiz / "temp" / "setup-falso.txt"
-        self.assertEqual(esperar(lambda: marca.exists() and marca.read_text(), 20), "/S\n")
-        self.assertTrue(esperar(lambda: len(self.s.peticiones("/")) >= 2, 30), "started again")
+        self.assertEqual(esperar(lambda: marca.exists() and marca.read_text()), "/S\n")
+        self.assertTrue(esperar(lambda: len(self.s.peticiones("/")) >= 2), "started again")
         descarga = self.s.carpeta_privada() / "corvanil-actualizacion.exe"
         self.assertEqual(descarga.stat().st_mode & 0o777, 0o600)
         self.assertEqual(self.s.carpeta_privada().stat().st_mode & 0o777, 0o700)
@@ -262,24 +261,25 @@ class Shell(unittest.TestCase):
         self.s.servidor.paquete = lambda: respuestas.pop(0)
         self.s.pagina_que_pide("/escritorio/actualizar", "/escritorio/actualizar")
         p = self.s.lanzar()
-        self.assertEqual(p.wait(timeout=30), 0)
+        self.assertEqual(p.wait(timeout=LIMITE), 0)
         time.sleep(6)
         self.assertFalse(marca.exists(), "the unsigned script never runs")
         setup = self.s.raiz / "temp" / "setup-falso.txt"
-        self.assertEqual(esperar(lambda: setup.exists() and setup.read_text(), 20), "/S\n")
+        self.assertEqual(esperar(lambda: setup.exists() and setup.read_text()), "/S\n")
         self.assertEqual(len(self.s.peticiones("/escritorio/actualizar")), 1,
                          "a request while one runs is ignored")
 
     def test_no_download_outlives_the_shell(self):
         paquete = str(self.s.paquete_firmado(BIN / "setup_falso"))
-        self.s.servidor.paquete = lambda: (paquete, 20, 0)
+        # Answered only after any wait of the test: curl can end only with the shell.
+        self.s.servidor.paquete = lambda: (paquete, 2 * LIMITE, 0)
         self.s.pagina_que_pide("/escritorio/actualizar")
         p = self.s.lanzar()
         self.assertTrue(self.s.esperar_peticiones("/escritorio/actualizar"))
-        self.assertTrue(esperar(self.s.procesos_curl, 10), "the download runs")
+        self.assertTrue(esperar(self.s.procesos_curl), "the download runs")
         p.kill()
         p.wait()
-        self.assertTrue(esperar(lambda: not self.s.procesos_curl(), 5), "curl ends with it")
+        self.assertTrue(esperar(lambda: not self.s.procesos_curl()), "curl ends with it")
 
     def test_update_refuses_an_unsigned_package_with_an_alert(self):
         sin_firma = self.s.raiz / "sin-firma.exe"
@@ -309,18 +309,15 @@ class Shell(unittest.TestCase):
         self.assertIsNone(p.poll(), "the shell keeps running")
 
     def test_the_page_comes_back_after_its_web_process_dies(self):
-        # The demo page, which says when it has been drawn: the picture of its return waits for
-        # that rather than for a guessed time.
-        self.s.servidor.inicio = lambda: aplicacion_demo.PAGINA.format(agente="") + (
-            "<script>addEventListener('load', () => requestAnimationFrame(() =>"
-            " requestAnimationFrame(() => fetch('/prueba/dibujada'))));</script>")
+        # The demo page says when it has been drawn: the picture of its return waits for that
+        # rather than for a guessed time.
         p = self.s.lanzar()
         self.assertTrue(self.s.esperar_peticiones("/"))
         self.ventana_principal(p.pid)
         muertos = set()
 
         def matar_contenido():
-            vivos = esperar(lambda: set(self.s.procesos_web(p.pid)) - muertos, 30)
+            vivos = esperar(lambda: set(self.s.procesos_web(p.pid)) - muertos)
             self.assertTrue(vivos, "a web process to end")
             for pid in vivos:
                 os.kill(pid, signal.SIGKILL)
@@ -340,7 +337,7 @@ class Shell(unittest.TestCase):
         subprocess.run(["xdotool", "windowfocus", "--sync", str(ventana)], check=True,
                        timeout=10)
         dibujada = len(self.s.peticiones("/prueba/dibujada"))
-        subprocess.run(["xdotool", "key", "Return"], check=True, timeout=10)
+        subprocess.run(["xdotool", "key", "Return"], check=True, timeout=LIMITE)
         self.assertTrue(self.s.esperar_peticiones("/", 5), "Reintentar loads the page again")
         self.assertTrue(self.s.esperar_peticiones("/prueba/dibujada", dibujada + 1), "drawn again")
         self.s.captura("pagina_de_vuelta")
@@ -348,7 +345,7 @@ class Shell(unittest.TestCase):
     def test_broken_setup_exits_101_with_one_record(self):
         self.s.datos.mkdir(parents=True)
         p = self.s.lanzar("corvanil_url_rota", stderr=subprocess.PIPE)
-        _, err = p.communicate(timeout=30)
+        _, err = p.communicate(timeout=LIMITE)
         self.assertEqual(p.returncode, 101)
         self.assertEqual(err, b"")
         registro = (self.s.datos / "errores.log").read_text()
@@ -359,7 +356,7 @@ class Shell(unittest.TestCase):
 
     def test_fatal_error_without_data_folder_leaves_no_trace(self):
         p = self.s.lanzar("corvanil_url_rota", stderr=subprocess.PIPE)
-        _, err = p.communicate(timeout=30)
+        _, err = p.communicate(timeout=LIMITE)
         self.assertEqual(p.returncode, 101)
         self.assertEqual(err, b"")
         self.assertFalse((self.s.datos / "errores.log").exists())

@@ -13,7 +13,7 @@ import threading
 from pathlib import Path
 
 import aplicacion_demo
-from espera import esperar
+from espera import LIMITE, esperar
 from hogar_temporal import hogar_temporal
 from puerto import servidor_en
 
@@ -146,7 +146,7 @@ class Sesion:
         carpeta = BIN / "capturas"
         carpeta.mkdir(exist_ok=True)
         subprocess.run([str(VENTANA_X), "captura", "root", str(carpeta / f"{nombre}.png")], env=self.env,
-                       check=True, timeout=30)
+                       check=True, timeout=LIMITE)
         return carpeta / f"{nombre}.png"
 
     def procesos_web(self, pid):
@@ -188,9 +188,8 @@ class Sesion:
         todas = [json.loads(l) for l in self.registro.read_text().splitlines() if l]
         return [p for p in todas if ruta is None or p["ruta"].split("?")[0] == ruta]
 
-    def esperar_peticiones(self, ruta, cuantas=1, segundos=30):
-        return esperar(lambda: len(self.peticiones(ruta)) >= cuantas and self.peticiones(ruta),
-                       segundos)
+    def esperar_peticiones(self, ruta, cuantas=1):
+        return esperar(lambda: len(self.peticiones(ruta)) >= cuantas and self.peticiones(ruta))
 
     def pagina_que_pide(self, *destinos):
         """Serves "/" once as a page that navigates to each of `destinos`, 300 ms apart; alerts
@@ -238,7 +237,7 @@ class Sesion:
             if p.poll() is None:
                 p.kill()
             p.wait()
-        esperar(lambda: not self.pids(), 10)
+        esperar(lambda: not self.pids())
         if self.servidor:
             self.servidor.shutdown()
             self.servidor.server_close()
