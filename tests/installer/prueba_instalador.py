@@ -204,8 +204,9 @@ return { segunda, minimizar: await llamar("minimizar") };""")
         self.js("await document.fonts.ready;")
         time.sleep(0.5)
         g = self.posicion(ventana)
+        # The drag's source is a toolkit program too: it lives in the test's home.
         soltar = subprocess.run([str(VENTANA_X), orden, str(g["X"] + g["WIDTH"] // 2),
-                                 str(g["Y"] + g["HEIGHT"] // 2), que], timeout=30)
+                                 str(g["Y"] + g["HEIGHT"] // 2), que], env=self.env, timeout=30)
         self.assertEqual(soltar.returncode, 0, "the window took the drop")
         self.assertIn("ok", self.js('return await llamar("estado");', 15), "the page is still there")
 

@@ -188,8 +188,9 @@ class Sesion:
         todas = [json.loads(l) for l in self.registro.read_text().splitlines() if l]
         return [p for p in todas if ruta is None or p["ruta"].split("?")[0] == ruta]
 
-    def esperar_peticiones(self, ruta, cuantas=1):
-        return esperar(lambda: len(self.peticiones(ruta)) >= cuantas and self.peticiones(ruta))
+    def esperar_peticiones(self, ruta, cuantas=1, segundos=LIMITE):
+        return esperar(lambda: len(self.peticiones(ruta)) >= cuantas and self.peticiones(ruta),
+                       segundos)
 
     def pagina_que_pide(self, *destinos):
         """Serves "/" once as a page that navigates to each of `destinos`, 300 ms apart; alerts
