@@ -96,7 +96,8 @@ def comparar(programas, puerto, base):
                 # Cold: a fresh data folder and instance socket every run.
                 casa = Path(tmp) / f"{nombre}-{i}"
                 env = dict(os.environ, LOCALAPPDATA=str(casa), XDG_RUNTIME_DIR=str(casa),
-                           XDG_DATA_HOME=str(casa / "data"), XDG_CONFIG_HOME=str(casa / "cfg"))
+                           XDG_DATA_HOME=str(casa / "data"), XDG_CONFIG_HOME=str(casa / "cfg"),
+                           XDG_CACHE_HOME=str(casa / "cache"))
                 casa.mkdir(mode=0o700)
                 t, m = medir(orden, env)
                 medidas[nombre][0].append(t)

@@ -30,7 +30,8 @@ def main():
     with tempfile.TemporaryDirectory() as tmp:
         casa = Path(tmp)
         env = dict(os.environ, LOCALAPPDATA=str(casa), XDG_RUNTIME_DIR=str(casa),
-                   XDG_DATA_HOME=str(casa / "data"), XDG_CONFIG_HOME=str(casa / "cfg"))
+                   XDG_DATA_HOME=str(casa / "data"), XDG_CONFIG_HOME=str(casa / "cfg"),
+                   XDG_CACHE_HOME=str(casa / "cache"))
         os.chmod(casa, 0o700)
         cargada.clear()
         primera = subprocess.Popen([programa], env=env, start_new_session=True,
