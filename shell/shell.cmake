@@ -48,7 +48,7 @@ if(BUILD_TESTING)
     file(GLOB CV_SHELL_TESTS CONFIGURE_DEPENDS ${CMAKE_CURRENT_LIST_DIR}/tests/*_test.cpp)
     corvanil_ajustes(shell_tests fuentes_prueba PREFIJO "abcdefghi")
     add_unit_tests(shell_tests ${CV_SHELL_TESTS} ${fuentes_prueba})
-    target_link_libraries(shell_tests PRIVATE cv_shell)
+    target_link_libraries(shell_tests PRIVATE cv_shell cv_platform_signing)
     # Certificates for the signature tests, made at configure time and never committed.
     set(CV_SHELL_CERTIFICADOS ${CMAKE_CURRENT_BINARY_DIR}/certificados)
     execute_process(
