@@ -34,11 +34,13 @@ function(corvanil_ajustes PROGRAMA SALIDA)
 endfunction()
 
 # corvanil_programa(<name> [settings as for corvanil_ajustes])
-# The program carries its version where the platform keeps one: the installer reads it there.
+# The program carries its version where the platform keeps one: the installer reads it there. It
+# names only the libraries it calls: a later launch, which hands over and ends, loads no more.
 function(corvanil_programa PROGRAMA)
     corvanil_ajustes(${PROGRAMA} fuentes ${ARGN})
     add_executable(${PROGRAMA} ${PROJECT_SOURCE_DIR}/shell/main.cpp ${fuentes})
     target_link_libraries(${PROGRAMA} PRIVATE cv_shell)
+    target_link_options(${PROGRAMA} PRIVATE -Wl,--as-needed)
     program_version(${PROGRAMA} ${CORVANIL_PRODUCTO_VERSION} NAME ${CORVANIL_PRODUCTO_NOMBRE})
 endfunction()
 
