@@ -15,7 +15,7 @@ struct Image {
 };
 
 // A PNG file's pixels; images without alpha come out opaque. The error says why the bytes are
-// not a PNG the decoder can read. The backend decodes them with its toolkit's image library.
+// not a PNG the decoder can read (interlaced pictures are not).
 lib::Result<Image> decode_png(std::string_view png);
 
 } // namespace tela

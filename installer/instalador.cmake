@@ -76,7 +76,7 @@ endfunction()
 # instalador_programa(<name> PAQUETE <file> [DEPENDE <targets>] [IMAGEN <name>] [TAMANO <bytes>]
 #                     [WEB <folder>])
 # The installer program carrying PAQUETE (made by DEPENDE), serving the files of WEB (default:
-# installer/web).
+# installer/web). It names only the libraries it calls.
 function(instalador_programa PROGRAMA)
     cmake_parse_arguments(A "" "PAQUETE;IMAGEN;TAMANO;WEB" "DEPENDE" ${ARGN})
     set(ajustes PAQUETE "${A_PAQUETE}")
@@ -94,6 +94,7 @@ function(instalador_programa PROGRAMA)
     instalador_archivos(${tabla} ${web})
     add_executable(${PROGRAMA} ${PROJECT_SOURCE_DIR}/installer/main.cpp ${fuentes} ${tabla})
     target_link_libraries(${PROGRAMA} PRIVATE cv_installer)
+    target_link_options(${PROGRAMA} PRIVATE -Wl,--as-needed)
     program_version(${PROGRAMA} ${CORVANIL_INSTALADOR_VERSION} NAME "${CORVANIL_INSTALADOR_NOMBRE}"
                     COMPANY ${CORVANIL_INSTALADOR_EMPRESA})
     if(A_DEPENDE)

@@ -14,7 +14,7 @@ std::optional<std::string>
 brotli_decompress(std::string_view stream,
                   std::size_t max_size = std::numeric_limits<std::size_t>::max());
 
-// Used at build time.
+// Used at build time, and so only in cv_lib_compress: the programs never link the encoder.
 std::string brotli_compress(std::string_view data, int quality = 11, int window_bits = 22);
 
 } // namespace lib

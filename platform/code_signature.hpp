@@ -26,8 +26,8 @@ struct SignedParts {
 lib::Result<SignedParts> signed_parts(std::string_view file);
 
 // A detached DER signature of `content` by the PEM certificate and key (used when packages
-// are made and in tests). Certificates after the first in `cert_pem`, the authorities between it
-// and a trusted root, go into the signature.
+// are made and in tests, which link cv_platform_signing for it). Certificates after the first in
+// `cert_pem`, the authorities between it and a trusted root, go into the signature.
 lib::Result<std::string> sign_code(std::string_view content, std::string_view cert_pem,
                                    std::string_view key_pem);
 

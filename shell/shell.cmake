@@ -34,11 +34,13 @@ function(corvanil_ajustes PROGRAMA SALIDA)
 endfunction()
 
 # corvanil_programa(<name> [settings as for corvanil_ajustes])
-# The program carries its version where the platform keeps one: the installer reads it there.
+# The program carries its version where the platform keeps one: the installer reads it there. It
+# names only the libraries it calls: a later launch, which hands over and ends, loads no more.
 function(corvanil_programa PROGRAMA)
     corvanil_ajustes(${PROGRAMA} fuentes ${ARGN})
     add_executable(${PROGRAMA} ${PROJECT_SOURCE_DIR}/shell/main.cpp ${fuentes})
     target_link_libraries(${PROGRAMA} PRIVATE cv_shell)
+    target_link_options(${PROGRAMA} PRIVATE -Wl,--as-needed)
     program_version(${PROGRAMA} ${CORVANIL_PRODUCTO_VERSION} NAME ${CORVANIL_PRODUCTO_NOMBRE})
 endfunction()
 
@@ -48,7 +50,7 @@ if(BUILD_TESTING)
     file(GLOB CV_SHELL_TESTS CONFIGURE_DEPENDS ${CMAKE_CURRENT_LIST_DIR}/tests/*_test.cpp)
     corvanil_ajustes(shell_tests fuentes_prueba PREFIJO "abcdefghi")
     add_unit_tests(shell_tests ${CV_SHELL_TESTS} ${fuentes_prueba})
-    target_link_libraries(shell_tests PRIVATE cv_shell)
+    target_link_libraries(shell_tests PRIVATE cv_shell cv_platform_signing)
     # Certificates for the signature tests, made at configure time and never committed.
     set(CV_SHELL_CERTIFICADOS ${CMAKE_CURRENT_BINARY_DIR}/certificados)
     execute_process(

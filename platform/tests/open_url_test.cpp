@@ -15,8 +15,16 @@ namespace {
 
 namespace fs = std::filesystem;
 
+bool gio_loaded() {
+    std::ifstream maps("/proc/self/maps");
+    for (std::string line; std::getline(maps, line);)
+        if (line.find("/libgio-2.0.so") != std::string::npos)
+            return true;
+    return false;
+}
+
 // A desktop of its own whose default https handler only writes down its arguments. The test
-// runs in a process of its own, before anything has read the desktop's handlers.
+// runs in a process of its own, before anything has read the desktop's handlers or loaded GIO.
 TEST(OpenUrl, HandsTheUrlToTheDefaultHandlerOfItsScheme) {
     const fs::path dir =
         fs::temp_directory_path() / ("open-url-test-" + std::to_string(::getpid()));
@@ -43,7 +51,9 @@ TEST(OpenUrl, HandsTheUrlToTheDefaultHandlerOfItsScheme) {
     ::setenv("XDG_CACHE_HOME", (dir / "cache").c_str(), 1);
 
     const std::string url = "https://example.com/login?next=/a%20b&x='$(true)'";
+    EXPECT_FALSE(gio_loaded()) << "GIO is loaded only to open a URL";
     EXPECT_TRUE(open_url(url).ok());
+    EXPECT_TRUE(gio_loaded());
     for (int i = 0; i < 500 && !fs::exists(out); ++i)
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
     std::ifstream in(out);

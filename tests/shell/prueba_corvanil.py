@@ -1,6 +1,7 @@
 """The shell `corvanil` as a whole: a real window under Xvfb against the demo web application."""
 import configparser
 import os
+import re
 import signal
 import subprocess
 import time
@@ -131,6 +132,24 @@ class Shell(unittest.TestCase):
             self.assertIn(f"_NET_WM_USER_TIME(CARDINAL) = {id_.split('_TIME')[1]}\n", props)
             self.assertEqual(bool(esperar(lambda: self.s.foco() in self.s.ventanas(p.pid), 3)),
                              enfoca, id_)
+        self.assertEqual(self.s.pids(), [p.pid])
+
+    def test_a_second_launch_loads_no_library_it_does_not_use(self):
+        """It hands over and ends: nothing of the toolkit, nor the image, GIO or crypto libraries
+        that only a window, an opened link or an update needs."""
+        p = self.s.lanzar()
+        self.assertTrue(self.s.esperar_peticiones("/"))
+        self.ventana_principal(p.pid)
+        rastro = self.s.raiz / "cargadas"
+        segunda = self.s.lanzar(entorno={"LD_DEBUG": "files", "LD_DEBUG_OUTPUT": str(rastro)})
+        self.assertEqual(segunda.wait(timeout=15), 0)
+        (archivo,) = self.s.raiz.glob(f"cargadas.{segunda.pid}")
+        nombres = re.findall(r"file=(\S+) \[", archivo.read_text())
+        cargadas = {os.path.basename(n) for n in nombres}
+        self.assertIn("libc.so.6", cargadas, "the loader's trace is read")
+        ajenas = ("libgtk-", "libgdk-", "libwebkit2gtk", "libgdk_pixbuf", "libgio-", "libgobject-",
+                  "libglib-", "libcrypto", "libssl", "libbrotlienc", "libpng", "libjpeg")
+        self.assertEqual(sorted(c for c in cargadas if c.startswith(ajenas)), [])
         self.assertEqual(self.s.pids(), [p.pid])
 
     def test_without_a_display_one_spanish_line_and_the_record(self):
