@@ -67,11 +67,7 @@ int drops_scenario() {
     w.drag_drop_enabled = probe::env("PROBE_DROPS") == "1";
     ctx.config.app.windows.push_back(w);
     tela::Builder builder;
-    builder.invoke_handler([](tela::Invoke& call) {
-        probe::report(call);
-        if (!call.args.contains("ready"))
-            return true;
-        tela::App app = call.app;
+    probe::on_ready(builder, [](tela::App app) {
         tela::Window win = *app.window("main");
         const auto p = win.outer_position();
         link_source(1600, 900);
@@ -83,7 +79,6 @@ int drops_scenario() {
                 });
             });
         });
-        return true;
     });
     probe::build(builder, std::move(ctx)).run();
 }

@@ -78,6 +78,15 @@ bool report(tela::Invoke& call) {
     return true;
 }
 
+void on_ready(tela::Builder& builder, std::function<void(tela::App)> ready) {
+    builder.invoke_handler([ready = std::move(ready)](tela::Invoke& call) {
+        report(call);
+        if (call.args.contains("ready"))
+            ready(call.app);
+        return true;
+    });
+}
+
 tela::App build(tela::Builder& builder, tela::Context context) {
     auto app = builder.build(std::move(context), argc, argv);
     if (!app) {

@@ -32,6 +32,9 @@ void result(const lib::Json& value); // prints "RESULT <json>"
 // Handles the application command "report": prints its arguments as a result; with
 // {"exit": code} in them the application then exits with that code.
 bool report(tela::Invoke& call);
+// Handles every command as report() does and, each time the page reports {ready: ...}, runs
+// `ready` with the application.
+void on_ready(tela::Builder& builder, std::function<void(tela::App)> ready);
 
 // Builds the application or ends with exit code 2.
 tela::App build(tela::Builder& builder, tela::Context context);

@@ -112,11 +112,7 @@ int new_window_scenario() {
     auto ctx = probe::context({{"/index.html", page}});
     ctx.config.app.windows.push_back(tela::WindowConfig{});
     tela::Builder builder;
-    builder.invoke_handler([](tela::Invoke& call) {
-        probe::report(call);
-        if (!call.args.contains("ready"))
-            return true;
-        tela::App app = call.app;
+    probe::on_ready(builder, [](tela::App app) {
         tela::Window w = *app.window("main");
         auto origin = w.outer_position();
         probe::click(origin.x + 100, origin.y + 75);  // the link
@@ -125,7 +121,6 @@ int new_window_scenario() {
             probe::result({{"toplevels", toplevel_count()}, {"url", w.url()}});
             app.exit(0);
         });
-        return true;
     });
     probe::build(builder, std::move(ctx)).run();
 }

@@ -126,11 +126,7 @@ int window_requests_scenario() {
                                         "</script>"}});
     ctx.config.app.windows.push_back(tela::WindowConfig{});
     tela::Builder builder;
-    builder.invoke_handler([](tela::Invoke& call) {
-        probe::report(call);
-        if (!call.args.contains("ready"))
-            return true;
-        tela::App app = call.app;
+    probe::on_ready(builder, [](tela::App app) {
         auto missing = tela::Window(app.core(), "nope").minimize();
         probe::result({{"missing", missing.ok() ? "" : missing.error().message}});
         std::thread([app] {
@@ -141,7 +137,6 @@ int window_requests_scenario() {
             (void)w->eval("window.__TELA__.core.invoke('report', "
                           "{evaluated: document.title, exit: 0})");
         }).detach();
-        return true;
     });
     probe::build(builder, std::move(ctx)).run();
 }
