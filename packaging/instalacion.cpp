@@ -2,6 +2,7 @@
 
 #include <cerrno>
 #include <chrono>
+#include <optional>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -23,11 +24,12 @@ namespace fs = std::filesystem;
 
 namespace {
 
-std::uint64_t tamano(const fs::path& archivo) {
+// The size of the regular file at the path (links followed); none for anything else.
+std::optional<std::uint64_t> tamano(const fs::path& archivo) {
     struct stat st {};
-    return ::stat(archivo.c_str(), &st) == 0 && S_ISREG(st.st_mode)
-               ? static_cast<std::uint64_t>(st.st_size)
-               : 0;
+    if (::stat(archivo.c_str(), &st) != 0 || !S_ISREG(st.st_mode))
+        return std::nullopt;
+    return static_cast<std::uint64_t>(st.st_size);
 }
 
 platform::Shortcut acceso(const fs::path& carpeta) {
@@ -53,11 +55,6 @@ void poner_acceso(const std::vector<fs::path>& lugares, const Instalada& instala
         (void)platform::write_shortcut(lugares.front(), acceso(instalada.carpeta));
 }
 
-bool es_archivo(const fs::path& ruta) {
-    struct stat st {};
-    return ::stat(ruta.c_str(), &st) == 0 && S_ISREG(st.st_mode);
-}
-
 // Writes one file of the install, asking `avance` when it cannot: false when it was skipped and
 // no file stands in its place; the error when the run stops.
 lib::Result<bool> escribir(const fs::path& archivo, std::string_view bytes, Avance& avance) {
@@ -69,7 +66,7 @@ lib::Result<bool> escribir(const fs::path& archivo, std::string_view bytes, Avan
         case Decision::abortar:
             return lib::error("No se pudo escribir " + archivo.string() + ": " + s.error().message);
         case Decision::omitir:
-            return es_archivo(archivo);
+            return tamano(archivo).has_value();
         case Decision::reintentar:
             break;
         }
@@ -180,7 +177,7 @@ lib::Result<Instalada> instalar(const Contenido& contenido, const Opciones& opci
         (void)platform::write_settings(grupo_desinstalacion(),
                                        entrada_desinstalacion(previa, carpeta,
                                                               contenido.programa.size(),
-                                                              tamano(desinstalador)));
+                                                              tamano(desinstalador).value_or(0)));
 
     avance.paso("Creando los accesos directos");
     for (const auto& [medida, png] : contenido.iconos)

@@ -5,15 +5,22 @@
 
 namespace tela::gtk {
 
+namespace {
+
+// A main-loop source's callback and release for a function that runs once.
+using Boxed = std::function<void()>;
+gboolean run_once(gpointer data) {
+    (*static_cast<Boxed*>(data))();
+    return G_SOURCE_REMOVE;
+}
+void release(gpointer data) {
+    delete static_cast<Boxed*>(data);
+}
+
+} // namespace
+
 void post_to_main(std::function<void()> fn) {
-    auto* boxed = new std::function<void()>(std::move(fn));
-    g_idle_add_full(
-        G_PRIORITY_DEFAULT,
-        [](gpointer data) -> gboolean {
-            (*static_cast<std::function<void()>*>(data))();
-            return G_SOURCE_REMOVE;
-        },
-        boxed, [](gpointer data) { delete static_cast<std::function<void()>*>(data); });
+    g_idle_add_full(G_PRIORITY_DEFAULT, run_once, new Boxed(std::move(fn)), release);
 }
 
 namespace {
@@ -50,14 +57,8 @@ public:
     void post_to_main(std::function<void()> fn) override { gtk::post_to_main(std::move(fn)); }
 
     void post_after(std::chrono::milliseconds delay, std::function<void()> fn) override {
-        auto* boxed = new std::function<void()>(std::move(fn));
-        g_timeout_add_full(
-            G_PRIORITY_DEFAULT, static_cast<guint>(delay.count()),
-            [](gpointer data) -> gboolean {
-                (*static_cast<std::function<void()>*>(data))();
-                return G_SOURCE_REMOVE;
-            },
-            boxed, [](gpointer data) { delete static_cast<std::function<void()>*>(data); });
+        g_timeout_add_full(G_PRIORITY_DEFAULT, static_cast<guint>(delay.count()), run_once,
+                           new Boxed(std::move(fn)), release);
     }
 
     void run_loop() override { g_main_loop_run(loop_.get()); }

@@ -65,11 +65,11 @@ private:
 };
 
 // Connects `callback` to `signal` of `instance`, with `data` as its last argument for as long as
-// the connection lasts.
+// the connection lasts; the connection's handler id.
 template <class T>
-void connect_owning(gpointer instance, const char* signal, GCallback callback,
-                    std::unique_ptr<T> data, GConnectFlags flags = GConnectFlags(0)) {
-    g_signal_connect_data(
+gulong connect_owning(gpointer instance, const char* signal, GCallback callback,
+                      std::unique_ptr<T> data, GConnectFlags flags = GConnectFlags(0)) {
+    return g_signal_connect_data(
         instance, signal, callback, data.release(),
         [](gpointer p, GClosure*) { delete static_cast<T*>(p); }, flags);
 }

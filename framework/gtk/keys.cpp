@@ -54,14 +54,10 @@ bool is_arrow(Key key) {
     return key == Key::Left || key == Key::Right;
 }
 
-detail::WindowCore* find(const WindowTarget& target) {
-    auto app = target.app.lock();
-    return app ? app->find_window(target.label) : nullptr;
-}
-
 // Connected after the window's own handling, which has offered the key to the web view.
 gboolean on_key_press(GtkWidget*, GdkEventKey* event, gpointer data) {
-    detail::WindowCore* window = find(*static_cast<WindowTarget*>(data));
+    std::shared_ptr<detail::AppCore> app;
+    detail::WindowCore* window = static_cast<WindowTarget*>(data)->find(app);
     if (!window)
         return FALSE;
     KeyPress press;
@@ -82,7 +78,8 @@ bool flag(JSCValue* array, guint index) {
 }
 
 void on_page_key(WebKitUserContentManager*, WebKitJavascriptResult* result, gpointer data) {
-    detail::WindowCore* window = find(*static_cast<WindowTarget*>(data));
+    std::shared_ptr<detail::AppCore> app;
+    detail::WindowCore* window = static_cast<WindowTarget*>(data)->find(app);
     JSCValue* message = webkit_javascript_result_get_js_value(result);
     if (!window || !jsc_value_is_array(message))
         return;

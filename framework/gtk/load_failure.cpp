@@ -57,14 +57,9 @@ LoadError load_error(const GError* error) {
     return LoadError::Other;
 }
 
-detail::WindowCore* find(const WindowTarget& target, std::shared_ptr<detail::AppCore>& app) {
-    app = target.app.lock();
-    return app ? app->find_window(target.label) : nullptr;
-}
-
 void on_load_changed(WebKitWebView* view, WebKitLoadEvent event, gpointer data) {
     std::shared_ptr<detail::AppCore> app;
-    detail::WindowCore* window = find(*static_cast<WindowTarget*>(data), app);
+    detail::WindowCore* window = static_cast<WindowTarget*>(data)->find(app);
     if (!window)
         return;
     switch (event) {
@@ -88,7 +83,7 @@ void on_load_changed(WebKitWebView* view, WebKitLoadEvent event, gpointer data) 
 gboolean on_load_failed(WebKitWebView*, WebKitLoadEvent, gchar* failing_uri, GError* error,
                         gpointer data) {
     std::shared_ptr<detail::AppCore> app;
-    if (detail::WindowCore* window = find(*static_cast<WindowTarget*>(data), app))
+    if (detail::WindowCore* window = static_cast<WindowTarget*>(data)->find(app))
         detail::load_failed(*app, *window, failing_uri ? failing_uri : "", load_error(error));
     return TRUE; // never the engine's own error page
 }
@@ -109,11 +104,8 @@ void connect_loads(const std::shared_ptr<detail::AppCore>& app, WebWindow& windo
 
 NetworkWatch::NetworkWatch(const std::shared_ptr<detail::AppCore>& app)
     : monitor_(g_network_monitor_get_default()) {
-    auto* target = new std::weak_ptr<detail::AppCore>(app);
-    handler_ = g_signal_connect_data(
-        monitor_, "network-changed", G_CALLBACK(on_network_changed), target,
-        [](gpointer p, GClosure*) { delete static_cast<std::weak_ptr<detail::AppCore>*>(p); },
-        GConnectFlags(0));
+    handler_ = connect_owning(monitor_, "network-changed", G_CALLBACK(on_network_changed),
+                              std::make_unique<std::weak_ptr<detail::AppCore>>(app));
 }
 
 NetworkWatch::~NetworkWatch() {

@@ -88,11 +88,8 @@ gboolean on_tls_errors(WebKitWebView* view, gchar* failing_uri, GTlsCertificate*
 
 gboolean on_script_message(WebKitUserContentManager*, JSCValue* message,
                            WebKitScriptMessageReply* reply, gpointer data) {
-    auto* target = static_cast<WindowTarget*>(data);
-    auto app = target->app.lock();
-    if (!app)
-        return FALSE;
-    detail::WindowCore* window = app->find_window(target->label);
+    std::shared_ptr<detail::AppCore> app;
+    detail::WindowCore* window = static_cast<WindowTarget*>(data)->find(app);
     if (!window)
         return FALSE;
     return page_message(app, *window, message, reply);

@@ -27,6 +27,12 @@ template <> struct Release<WebKitScriptMessageReply> {
 struct WindowTarget {
     std::weak_ptr<detail::AppCore> app;
     std::string label;
+
+    // The window while it and the application live; `alive` holds the application meanwhile.
+    detail::WindowCore* find(std::shared_ptr<detail::AppCore>& alive) const {
+        alive = app.lock();
+        return alive ? alive->find_window(label) : nullptr;
+    }
 };
 
 // The last primary-button press on a web view, for starting a window move.

@@ -1,8 +1,10 @@
 #pragma once
-// A file descriptor owned by one object, closed when it goes; reading a known length from one.
+// A file descriptor owned by one object, closed when it goes; reading a known length from one,
+// writing all of some bytes to one.
 
 #include <cerrno>
 #include <string>
+#include <string_view>
 #include <unistd.h>
 #include <utility>
 
@@ -45,6 +47,21 @@ inline lib::Result<std::string> read_exactly(int fd, std::size_t size) {
         got += static_cast<std::size_t>(n);
     }
     return bytes;
+}
+
+// All of `bytes` written at the descriptor's position. The error is the system's text.
+inline lib::Status write_all(int fd, std::string_view bytes) {
+    while (!bytes.empty()) {
+        ssize_t n = ::write(fd, bytes.data(), bytes.size());
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0)
+            return lib::error(lib::os_error_text(errno));
+        if (n == 0)
+            return lib::error("failed to write whole buffer");
+        bytes.remove_prefix(static_cast<std::size_t>(n));
+    }
+    return {};
 }
 
 } // namespace platform::detail

@@ -84,20 +84,6 @@ bool delete_file(const std::filesystem::path& path) {
 
 namespace {
 
-lib::Status write_all(int fd, std::string_view bytes) {
-    while (!bytes.empty()) {
-        ssize_t n = ::write(fd, bytes.data(), bytes.size());
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n < 0)
-            return lib::error(lib::os_error_text(errno));
-        if (n == 0)
-            return lib::error("failed to write whole buffer");
-        bytes.remove_prefix(static_cast<std::size_t>(n));
-    }
-    return {};
-}
-
 // Empties and removes the folder `name` inside `parent`, never following a link.
 int remove_tree_at(int parent, const char* name) {
     int fd = ::openat(parent, name, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
@@ -138,7 +124,7 @@ lib::Status write_new_file(const std::filesystem::path& path, std::string_view b
     int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode);
     if (fd < 0)
         return lib::error(lib::os_error_text(errno));
-    lib::Status status = write_all(fd, bytes);
+    lib::Status status = detail::write_all(fd, bytes);
     ::close(fd);
     return status;
 }
@@ -190,7 +176,7 @@ lib::Status replace_file(const std::filesystem::path& path, std::string_view byt
     }
     if (fd < 0)
         return lib::error(lib::os_error_text(errno));
-    lib::Status status = write_all(fd, bytes);
+    lib::Status status = detail::write_all(fd, bytes);
     if (status && ::fsync(fd) != 0)
         status = lib::error(lib::os_error_text(errno));
     if (status && unnamed) {

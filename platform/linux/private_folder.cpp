@@ -33,8 +33,8 @@ std::optional<fs::path> own_root() {
         return runtime;
     if (auto cache = folder_env("XDG_CACHE_HOME"))
         return cache;
-    if (auto home = env("HOME"); home && fs::path(*home).is_absolute())
-        return fs::path(*home) / ".cache";
+    if (auto home = folder_env("HOME"))
+        return *home / ".cache";
     return std::nullopt;
 }
 

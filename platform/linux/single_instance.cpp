@@ -8,7 +8,6 @@
 #include <poll.h>
 #include <string>
 #include <sys/eventfd.h>
-#include <sys/file.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
@@ -19,6 +18,7 @@
 
 #include "lib/thread.hpp"
 #include "platform/env.hpp"
+#include "platform/exclusive_lock.hpp"
 #include "platform/linux/fd.hpp"
 #include "platform/linux/single_instance.hpp"
 #include "platform/private_folder.hpp"
@@ -30,7 +30,7 @@ using detail::Fd;
 using Clock = std::chrono::steady_clock;
 
 struct InstanceClaim::State {
-    Fd lock;
+    std::optional<ExclusiveLock> lock;
     Fd listener; // listening, non-blocking, close-on-exec
     fs::path socket;
     Fd stop; // an event that ends the listening thread
@@ -44,7 +44,7 @@ struct InstanceClaim::State {
         }
         listener = Fd();
         ::unlink(socket.c_str());
-        // Closing the lock drops it.
+        // The lock goes last.
     }
 };
 
@@ -192,14 +192,11 @@ lib::Result<std::optional<InstanceClaim>> claim_instance(std::string_view name) 
     auto paths = instance_paths(name);
     if (!paths)
         return paths.error();
-    Fd lock(::open(paths->lock.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600));
-    if (lock.get() < 0)
-        return lib::error("cannot open " + paths->lock.string() + ": " + lib::os_error_text(errno));
-    if (::flock(lock.get(), LOCK_EX | LOCK_NB) != 0) {
-        if (errno == EWOULDBLOCK)
-            return std::optional<InstanceClaim>();
-        return lib::error("cannot lock " + paths->lock.string() + ": " + lib::os_error_text(errno));
-    }
+    auto lock = try_exclusive_lock(paths->lock);
+    if (!lock)
+        return lib::error("cannot lock " + paths->lock.string() + ": " + lock.error().message);
+    if (!*lock)
+        return std::optional<InstanceClaim>();
 
     auto address = socket_address(paths->socket);
     if (!address)
@@ -215,7 +212,7 @@ lib::Result<std::optional<InstanceClaim>> claim_instance(std::string_view name) 
         return lib::error("cannot bind " + paths->socket.string() + ": " +
                           lib::os_error_text(errno));
     auto state = std::make_unique<InstanceClaim::State>();
-    state->lock = std::move(lock);
+    state->lock = std::move(*lock);
     state->listener = std::move(listener);
     state->socket = paths->socket;
     ::chmod(paths->socket.c_str(), 0600);

@@ -20,7 +20,7 @@ from urllib.parse import parse_qsl, urlencode, urlsplit
 import aplicacion_demo
 import recorrido
 from espera import LIMITE, esperar
-from sesion import BIN, CERTIFICADOS, PUERTO, VENTANA_X
+from sesion import CERTIFICADOS, PUERTO, VENTANA_X, captura
 
 RECORRIDO = Path(recorrido.__file__)
 PAQUETE = Path(os.environ["PAQUETE_PRUEBA"])
@@ -136,18 +136,12 @@ class Tour(unittest.TestCase):
         subprocess.run(["xdotool", "windowfocus", "--sync", ventana], check=True, timeout=LIMITE)
         subprocess.run(["xdotool", "key", *teclas], check=True, timeout=LIMITE)
 
-    def captura(self, nombre):
-        carpeta = BIN / "capturas"
-        carpeta.mkdir(exist_ok=True)
-        subprocess.run([str(VENTANA_X), "captura", "root", str(carpeta / f"{nombre}.png")],
-                       check=True, timeout=LIMITE)
-
     def test_the_demo_outlives_restart_and_update_and_the_login_goes_round(self):
         p = self.recorrer()
         self.assertTrue(self.dibujadas(1), "the installed shell shows the demo")
         self.assertEqual((self.local / NOMBRE / ARCHIVO_PROGRAMA).read_bytes(),
                          ENTREGABLE.read_bytes())
-        self.captura("recorrido_inicio")
+        captura("recorrido_inicio")
 
         # "Activar impresión directa": the shell starts again as a new process.
         self.teclas("Tab", "Tab", "Return")
@@ -178,7 +172,7 @@ class Tour(unittest.TestCase):
         self.assertTrue(confirmadas, self.salida)
         self.assertEqual(dict(parse_qsl(urlsplit(confirmadas[0]["ruta"]).query)),
                          {"token_hash": pares["t"], "next": "/caja"})
-        self.captura("recorrido_sesion_iniciada")
+        captura("recorrido_sesion_iniciada")
 
         # Closing the window leaves no program of the home: the tour ends by itself.
         subprocess.run([str(VENTANA_X), "cerrar", self.ventana()], check=True, timeout=LIMITE)

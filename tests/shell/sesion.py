@@ -33,6 +33,15 @@ def huella(guid):
     return hashlib.sha256((PREFIJO + guid).encode()).hexdigest()[:32]
 
 
+def captura(nombre, env=None):
+    """Saves a picture of the screen in the build folder, for a person to look at; its path."""
+    carpeta = BIN / "capturas"
+    carpeta.mkdir(exist_ok=True)
+    subprocess.run([str(VENTANA_X), "captura", "root", str(carpeta / f"{nombre}.png")], env=env,
+                   check=True, timeout=LIMITE)
+    return carpeta / f"{nombre}.png"
+
+
 class Sesion:
     def __init__(self, escuchando=True):
         """`escuchando` False: nothing listens on the web application's port until `escuchar`."""
@@ -142,12 +151,7 @@ class Sesion:
         return int(r.stdout.split("Window id:")[1].split()[0], 16)
 
     def captura(self, nombre):
-        """Saves a picture of the screen in the build folder, for a person to look at."""
-        carpeta = BIN / "capturas"
-        carpeta.mkdir(exist_ok=True)
-        subprocess.run([str(VENTANA_X), "captura", "root", str(carpeta / f"{nombre}.png")], env=self.env,
-                       check=True, timeout=LIMITE)
-        return carpeta / f"{nombre}.png"
+        return captura(nombre, self.env)
 
     def procesos_web(self, pid):
         """The web content processes that the shell `pid` started."""
