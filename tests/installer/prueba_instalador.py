@@ -12,6 +12,7 @@ import unittest
 
 from hogar_temporal import hogar_temporal
 from puerto import comprobar_puerto_tomado
+from puntero import geometria
 from ventana_instalador import (BIN, PUERTO, VENTANA_X, VERSION, PruebaInstalador, esperar)
 
 PRUEBA = BIN / "tests/installer/instalar_corvanil_prueba"
@@ -41,7 +42,7 @@ class Instalador(PruebaInstalador):
                                text=True).stdout
         self.assertIn('WM_NAME(STRING) = "Instalar Corvanil"', props)
         self.assertIn("_MOTIF_WM_HINTS", props)
-        g = self.posicion(ventana)
+        g = geometria(ventana)
         self.assertEqual((g["WIDTH"], g["HEIGHT"]), (820, 520))
         self.assertEqual((g["X"], g["Y"]), ((1920 - 820) // 2, (1080 - 520) // 2))
         subprocess.run([str(VENTANA_X), "cerrar", str(ventana)], check=True)
@@ -203,7 +204,7 @@ return { segunda, minimizar: await llamar("minimizar") };""")
         page is drawn; the page must still be there."""
         self.js("await document.fonts.ready;")
         time.sleep(0.5)
-        g = self.posicion(ventana)
+        g = geometria(ventana)
         # The drag's source is a toolkit program too: it lives in the test's home.
         soltar = subprocess.run([str(VENTANA_X), orden, str(g["X"] + g["WIDTH"] // 2),
                                  str(g["Y"] + g["HEIGHT"] // 2), que], env=self.env, timeout=30)

@@ -21,6 +21,7 @@ from pathlib import Path
 from espera import esperar
 from hogar_temporal import hogar_temporal
 from puerto import servidor_en
+from puntero import geometria, mover, raton
 
 BIN = Path(os.environ["INSTALADOR_BIN"])
 PUERTO = int(os.environ["INSTALADOR_PUERTO"])
@@ -210,26 +211,8 @@ class PruebaInstalador(unittest.TestCase):
         self.assertEqual(len(ventanas), 1, "one window")
         return ventanas[0]
 
-    def posicion(self, ventana):
-        """Where the window is on the screen, as X knows it (there is no window manager)."""
-        r = subprocess.run(["xdotool", "getwindowgeometry", "--shell", str(ventana)],
-                           capture_output=True, text=True, check=True)
-        valores = dict(l.split("=") for l in r.stdout.split())
-        return {k: int(v) for k, v in valores.items() if k in ("X", "Y", "WIDTH", "HEIGHT")}
-
-    def raton(self, *orden):
-        subprocess.run(["xdotool", *map(str, orden)], check=True, timeout=10)
-
-    def mover(self, x, y):
-        """Moves the real pointer to screen point (x, y) and waits until it is there."""
-        r = subprocess.run(["xdotool", "getmouselocation", "--shell"], capture_output=True,
-                           text=True, check=True)
-        donde = dict(l.split("=") for l in r.stdout.split())
-        if (int(donde["X"]), int(donde["Y"])) != (x, y):  # else --sync would wait for ever
-            self.raton("mousemove", "--sync", x, y)
-
     def punto(self, ventana, x, y):
-        g = self.posicion(ventana)
+        g = geometria(ventana)
         return g["X"] + x, g["Y"] + y
 
     def pulsar(self, ventana, id_):
@@ -238,32 +221,32 @@ class PruebaInstalador(unittest.TestCase):
             f"const b = $({json.dumps(id_)}).getBoundingClientRect();"
             " return [b.x, b.y, b.width, b.height];")
         self.assertGreater(ancho * alto, 0, f"{id_} is shown")
-        self.mover(*self.punto(ventana, int(x + ancho / 2), int(y + alto / 2)))
-        self.raton("click", 1)
+        mover(*self.punto(ventana, int(x + ancho / 2), int(y + alto / 2)))
+        raton("click", 1)
 
     def arrastrar(self, ventana, x, y, dx, dy, segundos):
         """Presses the real pointer at window point (x, y), moves it by (dx, dy) and lets go;
         how far the window moved. A window follows the pointer only once its page has asked it
         to, so the pointer keeps moving to and fro until the window does, for up to `segundos`."""
-        antes = self.posicion(ventana)
+        antes = geometria(ventana)
 
         def movida():
-            g = self.posicion(ventana)
+            g = geometria(ventana)
             return g["X"] - antes["X"], g["Y"] - antes["Y"]
 
         sx, sy = self.punto(ventana, x, y)
-        self.mover(sx, sy)
-        self.raton("mousedown", 1)
+        mover(sx, sy)
+        raton("mousedown", 1)
         fin = time.monotonic() + segundos
         vaiven = 0
         while time.monotonic() < fin and movida() == (0, 0):
             vaiven = 1 - vaiven
-            self.mover(sx + dx // 2 + vaiven, sy + dy // 2)
+            mover(sx + dx // 2 + vaiven, sy + dy // 2)
             time.sleep(0.1)
-        self.mover(sx + dx, sy + dy)
+        mover(sx + dx, sy + dy)
         if movida() != (0, 0):
             esperar(lambda: movida() == (dx, dy), 5)
-        self.raton("mouseup", 1)
+        raton("mouseup", 1)
         return movida()
 
     def captura(self, ventana, nombre, medida=(820, 520)):
@@ -275,7 +258,7 @@ const finitas = document.getAnimations()
   .filter((a) => a.effect.getTiming().iterations !== Infinity);
 await Promise.allSettled(finitas.map((a) => a.finished));
 await new Promise((r) => requestAnimationFrame(() => requestAnimationFrame(r)));""")
-        self.mover(0, 0)  # nothing under the pointer
+        mover(0, 0)  # nothing under the pointer
         time.sleep(0.3)
         destino = CAPTURAS / f"{nombre}.png"
         subprocess.run([str(VENTANA_X), "captura", str(ventana), str(destino)], check=True,

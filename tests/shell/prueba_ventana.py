@@ -8,6 +8,7 @@ import threading
 import unittest
 
 import aplicacion_demo
+from puntero import geometria, mover, raton
 from red_propia import hay_ruta_por_defecto, ruta_por_defecto
 from sesion import CERTIFICADOS, PUERTO, VENTANA_X, Sesion, esperar
 
@@ -22,13 +23,6 @@ ANTES_DEL_RELOJ = 15
 
 def teclas(*orden):
     subprocess.run(["xdotool", "key", "--clearmodifiers", *orden], check=True, timeout=10)
-
-
-def geometria(ventana):
-    r = subprocess.run(["xdotool", "getwindowgeometry", "--shell", str(ventana)],
-                       capture_output=True, text=True, check=True)
-    valores = dict(l.split("=") for l in r.stdout.split())
-    return {k: int(v) for k, v in valores.items() if k in ("X", "Y", "WIDTH", "HEIGHT")}
 
 
 def columna(ventana, x):
@@ -73,6 +67,20 @@ class Ventana(unittest.TestCase):
         self.assertTrue(boton, "the notice stands in place of the page")
         return boton
 
+    def pulsar(self, ventana, x, y):
+        """Presses the notice's button at (x, y) as a hand does: the pointer comes onto it from
+        the notice's ground, the button lights up once it sees the pointer, then the click."""
+        g = geometria(ventana)
+
+        def color():
+            colores = columna(ventana, x - g["X"])
+            return colores[y - g["Y"]] if colores else None
+        mover(x, y + 40)
+        quieto = esperar(color)
+        mover(x, y)
+        self.assertTrue(esperar(lambda: color() != quieto, 10), "the button sees the pointer")
+        raton("click", 1)
+
     def servidor_aparte(self, s, certificado, clave):
         """A second web server, on another port; the paths it was asked for."""
         otro = aplicacion_demo.servir(OTRO_PUERTO, CERTIFICADOS / certificado,
@@ -93,9 +101,10 @@ class Ventana(unittest.TestCase):
         s.captura("pagina_inalcanzable")
         s.escuchar()
         s.servidor.inicio = lambda: PAGINA_VERDE
-        subprocess.run(["xdotool", "mousemove", "--sync", str(x), str(y), "click", "1"],
-                       check=True, timeout=10)
-        self.assertTrue(s.esperar_peticiones("/", 1, ANTES_DEL_RELOJ), "Reintentar loads the page")
+        self.pulsar(ventana, x, y)
+        self.assertTrue(s.esperar_peticiones("/", 1, ANTES_DEL_RELOJ),
+                        "Reintentar loads the page" +
+                        ("; the notice still stands" if boton_del_aviso(ventana) else ""))
         self.assertTrue(esperar(lambda: se_ve_la_pagina(ventana)), "the notice goes")
         self.assertIsNone(p.poll())
 

@@ -233,16 +233,22 @@ class Sesion:
         return paquete
 
     def cerrar(self):
-        for pid in self.pids():
-            try:
-                os.kill(pid, signal.SIGKILL)
-            except OSError:
-                pass
+        def matar():
+            """True once no shell of the session is left; a shell that was starting itself again
+            may leave a new process after the first round."""
+            pids = self.pids()
+            for pid in pids:
+                try:
+                    os.kill(pid, signal.SIGKILL)
+                except OSError:
+                    pass
+            return not pids
+        matar()
         for p in self.procesos:
             if p.poll() is None:
                 p.kill()
             p.wait()
-        esperar(lambda: not self.pids())
+        esperar(matar)
         if self.servidor:
             self.servidor.shutdown()
             self.servidor.server_close()
