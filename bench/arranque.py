@@ -65,6 +65,13 @@ def pico_kib(pids):
     return total
 
 
+def entorno_de_casa(casa):
+    """The environment of a shell whose data, settings and instance all live in `casa`."""
+    return dict(os.environ, LOCALAPPDATA=str(casa), XDG_RUNTIME_DIR=str(casa),
+                XDG_DATA_HOME=str(casa / "data"), XDG_CONFIG_HOME=str(casa / "cfg"),
+                XDG_CACHE_HOME=str(casa / "cache"))
+
+
 def medir(orden, env):
     cargada.clear()
     inicio = time.monotonic()
@@ -95,9 +102,7 @@ def comparar(programas, puerto, base):
             for nombre, orden in programas:
                 # Cold: a fresh data folder and instance socket every run.
                 casa = Path(tmp) / f"{nombre}-{i}"
-                env = dict(os.environ, LOCALAPPDATA=str(casa), XDG_RUNTIME_DIR=str(casa),
-                           XDG_DATA_HOME=str(casa / "data"), XDG_CONFIG_HOME=str(casa / "cfg"),
-                           XDG_CACHE_HOME=str(casa / "cache"))
+                env = entorno_de_casa(casa)
                 casa.mkdir(mode=0o700)
                 t, m = medir(orden, env)
                 medidas[nombre][0].append(t)

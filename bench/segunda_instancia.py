@@ -14,7 +14,7 @@ import threading
 from http.server import ThreadingHTTPServer
 from pathlib import Path
 
-from arranque import PUERTO, Manejador, cargada
+from arranque import PUERTO, Manejador, cargada, entorno_de_casa
 
 VECES = 20
 META_MS, META_MIB = 20, 15
@@ -29,9 +29,7 @@ def main():
     threading.Thread(target=servidor.serve_forever, daemon=True).start()
     with tempfile.TemporaryDirectory() as tmp:
         casa = Path(tmp)
-        env = dict(os.environ, LOCALAPPDATA=str(casa), XDG_RUNTIME_DIR=str(casa),
-                   XDG_DATA_HOME=str(casa / "data"), XDG_CONFIG_HOME=str(casa / "cfg"),
-                   XDG_CACHE_HOME=str(casa / "cache"))
+        env = entorno_de_casa(casa)
         os.chmod(casa, 0o700)
         cargada.clear()
         primera = subprocess.Popen([programa], env=env, start_new_session=True,

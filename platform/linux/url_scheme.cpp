@@ -49,10 +49,9 @@ lib::Status read_file(const fs::path& path, std::string& out) {
 // Replaced at once, so a reader never sees half a file; a file the user keeps elsewhere behind a
 // link is written there, and the link stays.
 lib::Status write_file(const fs::path& path, std::string_view text) {
-    std::error_code ec;
-    fs::create_directories(path.parent_path(), ec);
-    if (ec)
-        return lib::error("cannot create " + path.parent_path().string() + ": " + ec.message());
+    if (auto s = create_folders(path.parent_path()); !s)
+        return lib::error("cannot create " + path.parent_path().string() + ": " +
+                          s.error().message);
     if (auto s = replace_linked_file(path, text, 0644); !s)
         return lib::error("cannot write " + path.string() + ": " + s.error().message);
     return {};
