@@ -6,5 +6,5 @@ here=$(cd "$(dirname "$0")" && pwd)
 if [ -n "${DISPLAY:-}" ]; then
     python3 "$here/paquete.py"
 else
-    xvfb-run -a -s "-screen 0 1920x1080x24" python3 "$here/paquete.py"
+    xvfb-run -a -s "-screen 0 1920x1080x24 -noreset" python3 "$here/paquete.py"
 fi

@@ -21,8 +21,10 @@ def setUpModule():
     for numero in range(150 + os.getpid() % 300, 1000):
         if os.path.exists(f"/tmp/.X{numero}-lock"):
             continue
+        # -noreset: a server that resets when its last client leaves drops the connections
+        # that come meanwhile, and a wizard started then would find no display.
         XVFB = subprocess.Popen(["Xvfb", f":{numero}", "-screen", "0", "1280x800x24",
-                                 "-nolisten", "tcp"],
+                                 "-nolisten", "tcp", "-noreset"],
                                 stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
         if esperar(lambda: XVFB.poll() is not None or os.path.exists(f"/tmp/.X11-unix/X{numero}"),
                    10) and XVFB.poll() is None:
