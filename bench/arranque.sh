@@ -4,13 +4,7 @@
 # there is no display).
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
-correr() {
-    if [ -n "${DISPLAY:-}" ]; then
-        "$@"
-    else
-        xvfb-run -a -s "-screen 0 1920x1080x24 -noreset" "$@"
-    fi
-}
-correr python3 "$here/arranque.py"
-correr python3 "$here/instalador.py"
-correr python3 "$here/segunda_instancia.py"
+. "$here/../scripts/comun.sh"
+for medida in arranque instalador segunda_instancia; do
+    "${con_pantalla[@]}" python3 "$here/$medida.py"
+done
