@@ -5,7 +5,8 @@ import subprocess
 def _shell(orden, *args):
     r = subprocess.run(["xdotool", orden, "--shell", *map(str, args)], capture_output=True,
                        text=True, check=True, timeout=10)
-    return {k: int(v) for k, v in (l.split("=") for l in r.stdout.split()) if v.isdigit()}
+    pares = (l.split("=") for l in r.stdout.split())
+    return {k: int(v) for k, v in pares if v.lstrip("-").isdigit()}
 
 
 def geometria(ventana):
