@@ -26,6 +26,13 @@ void borrar_acceso_de(const fs::path& acceso, const fs::path& programa) {
         (void)platform::delete_file(acceso);
 }
 
+// A file of the install that must go before anything that names it does.
+lib::Status borrar(const fs::path& archivo) {
+    if (auto s = platform::remove_file(archivo); !s)
+        return lib::error("No se pudo borrar " + archivo.string() + ": " + s.error().message);
+    return {};
+}
+
 void borrar_datos_de(const std::optional<fs::path>& raiz) {
     // A relative folder would depend on where the uninstaller runs.
     if (raiz && raiz->is_absolute())
@@ -46,9 +53,12 @@ lib::Status desinstalar(const fs::path& carpeta, bool actualizacion, bool borrar
     // Copies that a killed run left would keep the folder from going.
     platform::remove_leftovers(programa);
     platform::remove_leftovers(desinstalador);
-    (void)platform::delete_file(programa);
+    // What stays on disk stays recorded, and linked, so that the uninstall can be run again.
+    if (auto s = borrar(programa); !s)
+        return s;
     (void)platform::unregister_url_scheme(producto::identificador, producto::esquema_url, programa);
-    (void)platform::delete_file(desinstalador);
+    if (auto s = borrar(desinstalador); !s)
+        return s;
     (void)platform::remove_empty_folder(carpeta);
 
     if (!actualizacion) {
@@ -65,7 +75,9 @@ lib::Status desinstalar(const fs::path& carpeta, bool actualizacion, bool borrar
     }
 
     avance.paso("Borrando los datos de la instalación");
-    (void)platform::remove_settings(grupo_desinstalacion());
+    if (auto s = platform::remove_settings(grupo_desinstalacion()); !s)
+        return lib::error("No se pudieron borrar los datos de la instalación: " +
+                          s.error().message);
     if (!actualizacion)
         if (auto inicio = platform::autostart_file(producto::nombre))
             (void)platform::delete_file(*inicio);

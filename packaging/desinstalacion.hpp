@@ -12,7 +12,8 @@ namespace corvanil::paquete {
 
 // Removes the install in `carpeta` (the uninstaller's own folder). With `actualizacion` the
 // shortcuts, the icon, the autostart entry and the data stay; the product's record and the data
-// go only with `borrar_datos`.
+// go only with `borrar_datos`. A program or uninstaller that cannot be deleted stops it with
+// everything else in place, as does an uninstall entry that cannot be deleted.
 lib::Status desinstalar(const std::filesystem::path& carpeta, bool actualizacion, bool borrar_datos,
                         Avance& avance);
 

@@ -25,15 +25,10 @@ namespace {
 
 constexpr int hecho = 0, fallido = 2;
 
-// A silent run asks nothing: a running program is closed, and a file that cannot be written
-// stops the run, so that it never reports success over the old program.
+// A silent run shows nothing and asks nothing.
 class AvanceSilencioso : public Avance {
 public:
     void paso(std::string_view) override {}
-    bool cerrar_programa() override { return true; }
-    Decision archivo_fallido(const fs::path&, std::string_view) override {
-        return Decision::abortar;
-    }
 };
 
 int fallar(std::string_view mensaje) {

@@ -73,6 +73,41 @@ lib::Result<bool> escribir(const fs::path& archivo, std::string_view bytes, Avan
     }
 }
 
+// What stood in place before a run wrote anything.
+struct Previo {
+    bool carpeta = false;
+    bool programa = false; // a regular file
+    bool desinstalador = false;
+    bool registro = false; // the product's record
+};
+
+bool hay_entrada(const fs::path& ruta) {
+    struct stat st {};
+    return ::lstat(ruta.c_str(), &st) == 0;
+}
+
+// A run that found no program takes back what it made when it stops after writing one: a program
+// without its records would look installed, and no uninstall would know it. Over an earlier
+// install nothing is taken back: its files are replaced already, and its records, which a failed
+// write leaves as they were, still name them.
+void deshacer(const fs::path& carpeta, const Previo& previo) {
+    if (previo.programa)
+        return;
+    const fs::path programa = ruta_programa(carpeta);
+    (void)platform::unregister_url_scheme(producto::identificador, producto::esquema_url, programa);
+    (void)platform::delete_file(programa);
+    if (!previo.desinstalador)
+        (void)platform::delete_file(carpeta / std::string(archivo_desinstalador));
+    if (!previo.registro)
+        (void)platform::remove_settings(platform::install_record_group(producto::nombre));
+    if (!previo.carpeta)
+        (void)platform::remove_empty_folder(carpeta);
+}
+
+std::string aviso_registro(std::string_view error) {
+    return "No se pudieron guardar los datos de la instalación: " + std::string(error);
+}
+
 std::string aviso_carpeta(const fs::path& carpeta, std::string_view error) {
     return "No se puede instalar en la carpeta " + carpeta.string() + ": " + std::string(error);
 }
@@ -133,10 +168,13 @@ lib::Result<Instalada> instalar(const Contenido& contenido, const Opciones& opci
     Instalada instalada{eleccion.carpeta, std::nullopt};
     const fs::path& carpeta = eleccion.carpeta;
     const fs::path programa = ruta_programa(carpeta);
+    const fs::path desinstalador = carpeta / std::string(archivo_desinstalador);
     if (!carpeta.is_absolute())
         return lib::error("La carpeta de instalación debe ser una ruta completa: " +
                           carpeta.string());
 
+    Previo previo;
+    previo.carpeta = hay_entrada(carpeta);
     avance.paso("Preparando la carpeta de instalación");
     if (auto s = platform::create_folders(carpeta); !s)
         return lib::error(aviso_carpeta(carpeta, s.error().message));
@@ -145,6 +183,10 @@ lib::Result<Instalada> instalar(const Contenido& contenido, const Opciones& opci
     if (auto s = cerrar_en_uso(programa, avance); !s)
         return s.error();
 
+    previo.programa = tamano(programa).has_value();
+    previo.desinstalador = hay_entrada(desinstalador);
+    previo.registro =
+        platform::read_settings(platform::install_record_group(producto::nombre)).has_value();
     avance.paso("Copiando Corvanil");
     auto programa_puesto = escribir(programa, contenido.programa, avance);
     if (!programa_puesto)
@@ -153,31 +195,40 @@ lib::Result<Instalada> instalar(const Contenido& contenido, const Opciones& opci
     if (!*programa_puesto)
         return lib::error("No se instaló Corvanil: se omitió " + programa.string() +
                           " y no hay otro en su lugar.");
+    auto parar = [&](std::string mensaje) -> lib::Result<Instalada> {
+        deshacer(carpeta, previo);
+        return lib::error(std::move(mensaje));
+    };
 
     avance.paso("Registrando los enlaces de Corvanil");
     (void)platform::register_url_scheme(producto::identificador, producto::nombre,
                                         producto::esquema_url, programa);
 
     avance.paso("Copiando el desinstalador");
-    const fs::path desinstalador = carpeta / std::string(archivo_desinstalador);
     auto desinstalador_puesto = escribir(desinstalador, contenido.desinstalador, avance);
     if (!desinstalador_puesto)
-        return desinstalador_puesto.error();
+        return parar(desinstalador_puesto.error().message);
 
+    // The next run and the uninstaller need both records: a run that cannot keep them fails.
     avance.paso("Guardando los datos de la instalación");
-    (void)platform::record_install_folder(producto::nombre, carpeta);
+    if (auto s = platform::record_install_folder(producto::nombre, carpeta); !s)
+        return parar(aviso_registro(s.error().message));
     const auto previa =
         platform::read_settings(grupo_desinstalacion()).value_or(platform::SettingValues{});
-    if (auto previo = programa_previo(previa)) {
-        instalada.programa_anterior = carpeta / *previo;
-        if (*previo != producto::archivo_programa)
+    const auto previo_nombre = programa_previo(previa);
+    if (previo_nombre)
+        instalada.programa_anterior = carpeta / *previo_nombre;
+    if (*desinstalador_puesto) {
+        if (auto s = platform::write_settings(
+                grupo_desinstalacion(),
+                entrada_desinstalacion(previa, carpeta, contenido.programa.size(),
+                                       tamano(desinstalador).value_or(0)));
+            !s)
+            return parar(aviso_registro(s.error().message));
+        // Only once no record names it may the earlier program of another name go.
+        if (previo_nombre && *previo_nombre != producto::archivo_programa)
             (void)platform::delete_file(*instalada.programa_anterior);
     }
-    if (*desinstalador_puesto)
-        (void)platform::write_settings(grupo_desinstalacion(),
-                                       entrada_desinstalacion(previa, carpeta,
-                                                              contenido.programa.size(),
-                                                              tamano(desinstalador).value_or(0)));
 
     avance.paso("Creando los accesos directos");
     for (const auto& [medida, png] : contenido.iconos)

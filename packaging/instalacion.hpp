@@ -17,18 +17,20 @@ namespace corvanil::paquete {
 // What a run does when a file cannot be written.
 enum class Decision { abortar, reintentar, omitir };
 
-// Whoever shows the run: a silent run answers by itself, the wizard asks the user. Called on the
-// thread that runs the steps.
+// Whoever shows the run: the wizard asks the user; a run that nobody answers (silent or passive)
+// takes the answers given here. Called on the thread that runs the steps.
 class Avance {
 public:
     virtual ~Avance() = default;
     // The step under way, a short Spanish text.
     virtual void paso(std::string_view texto) = 0;
-    // The program is running: may it be closed? False cancels the run.
-    virtual bool cerrar_programa() = 0;
-    // A file could not be written (the system's text).
-    virtual Decision archivo_fallido(const std::filesystem::path& archivo,
-                                     std::string_view error) = 0;
+    // The program is running: may it be closed? False cancels the run. Unanswered, it is closed.
+    virtual bool cerrar_programa() { return true; }
+    // A file could not be written (the system's text). Unanswered, the run stops: skipping would
+    // report success over the old program, and nobody is there to retry.
+    virtual Decision archivo_fallido(const std::filesystem::path&, std::string_view) {
+        return Decision::abortar;
+    }
 };
 
 // The bytes a setup carries.
@@ -82,7 +84,8 @@ struct Instalada {
 // A folder that cannot be made stops the run before anything is written. A file that cannot be
 // written stops it unless `avance` decides to skip it; a skipped program file with none in its
 // place stops it before anything is recorded, and a skipped uninstaller with none in its place
-// leaves the uninstall entry unwritten.
+// leaves the uninstall entry unwritten. A record that cannot be written stops it too. A run that
+// found no program and stops after writing one takes back what it made.
 lib::Result<Instalada> instalar(const Contenido& contenido, const Opciones& opciones,
                                 const Eleccion& eleccion, Avance& avance);
 

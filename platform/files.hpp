@@ -35,6 +35,10 @@ lib::Status create_folders(const std::filesystem::path& path);
 // Deletes the file at the path; a folder is left alone. False on any failure, "not found" too.
 bool delete_file(const std::filesystem::path& path);
 
+// The same for a file that must go: nothing at the path is no error, anything left there is. The
+// error is the system's text.
+lib::Status remove_file(const std::filesystem::path& path);
+
 // Writes `bytes` as a new file: an entry of that name is removed first without following it,
 // then the file is created exclusively (never through a link, never into a FIFO) with `mode`.
 // On failure the error is the system's text, or "failed to write whole buffer" for a write that

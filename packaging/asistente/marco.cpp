@@ -186,7 +186,7 @@ void AvanceEnVentana::paso(std::string_view texto) {
 
 bool AvanceEnVentana::cerrar_programa() {
     if (pasivo_)
-        return true;
+        return Avance::cerrar_programa();
     return esperar_en_ventana<bool>([this] {
         return preguntar(marco_, GTK_MESSAGE_QUESTION,
                          "Corvanil está abierto. Pulsa Aceptar para cerrarlo y continuar, o "
@@ -197,6 +197,8 @@ bool AvanceEnVentana::cerrar_programa() {
 
 paquete::Decision AvanceEnVentana::archivo_fallido(const std::filesystem::path& archivo,
                                                    std::string_view error) {
+    if (pasivo_)
+        return Avance::archivo_fallido(archivo, error);
     const std::string texto =
         "No se pudo escribir el archivo:\n" + archivo.string() + "\n\n" + std::string(error);
     return esperar_en_ventana<paquete::Decision>([this, texto] {

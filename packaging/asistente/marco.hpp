@@ -61,8 +61,8 @@ void en_segundo_plano(std::function<void()> trabajo, std::function<void()> al_te
 int preguntar(Marco& marco, GtkMessageType tipo, const std::string& texto,
               std::initializer_list<const char*> botones);
 
-// The steps' questions, asked in the window from the worker thread; a passive run does not ask
-// about a running program.
+// The steps' questions, asked in the window from the worker thread; a passive run asks none and
+// takes the unanswered run's answers.
 class AvanceEnVentana : public paquete::Avance {
 public:
     AvanceEnVentana(Marco& marco, int pasos, bool pasivo)

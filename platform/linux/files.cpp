@@ -82,6 +82,12 @@ bool delete_file(const std::filesystem::path& path) {
     return ::unlink(path.c_str()) == 0;
 }
 
+lib::Status remove_file(const std::filesystem::path& path) {
+    if (::unlink(path.c_str()) != 0 && errno != ENOENT)
+        return lib::error(lib::os_error_text(errno));
+    return {};
+}
+
 namespace {
 
 // Empties and removes the folder `name` inside `parent`, never following a link.

@@ -32,6 +32,23 @@ TEST(Files, AppendNeverCreatesTheFolder) {
     EXPECT_TRUE(path_exists(raiz / "carpeta"));
 }
 
+TEST(Files, AFileThatMustGoIsGoneOrTheRemovalFails) {
+    test_support::ScratchFolder scratch("files-prueba");
+    const fs::path& raiz = scratch.root;
+    const fs::path archivo = scratch.write("archivo", "x");
+    fs::create_symlink(archivo, raiz / "enlace");
+    fs::create_directory(raiz / "carpeta");
+    EXPECT_TRUE(remove_file(raiz / "enlace"));
+    EXPECT_TRUE(path_exists(archivo)) << "a link goes, not what it leads to";
+    EXPECT_TRUE(remove_file(archivo));
+    EXPECT_FALSE(path_exists(archivo));
+    EXPECT_TRUE(remove_file(archivo)) << "nothing there";
+    auto carpeta = remove_file(raiz / "carpeta");
+    ASSERT_FALSE(carpeta);
+    EXPECT_NE(carpeta.error().message.find("(os error "), std::string::npos);
+    EXPECT_TRUE(path_exists(raiz / "carpeta"));
+}
+
 TEST(Files, RegularFileReadWholeWithinItsLimit) {
     test_support::ScratchFolder folder("files-prueba");
     const fs::path file = folder.write("texto", "cinco");

@@ -7,7 +7,7 @@ import subprocess
 from pathlib import Path
 
 from espera import esperar
-from hogar_temporal import hogar_temporal
+from hogar_temporal import CARPETAS, hogar_temporal
 
 PAQUETE = Path(os.environ["PAQUETE"])
 PAQUETE_SIN_WEBVIEW = Path(os.environ["PAQUETE_SIN_WEBVIEW"])
@@ -22,6 +22,12 @@ IDENTIFICADOR = os.environ["CORVANIL_IDENTIFICADOR"]
 ARCHIVO_PROGRAMA = os.environ["CORVANIL_ARCHIVO_PROGRAMA"]
 
 NADIE = 65534
+
+
+def en_paginas(tamano):
+    """What `tamano` bytes take on a disk of the tests' own (a tmpfs): whole 4 KiB pages."""
+    pagina = 4096
+    return (tamano + pagina - 1) // pagina * pagina
 
 
 def como_nadie():
@@ -93,14 +99,31 @@ class Hogar:
         return sorted(str(p.relative_to(self.raiz)) for p in self.raiz.rglob("*"))
 
     # Runs.
-    def en_disco(self, tamano, programa, *args, despues=None):
-        """The command line that runs `programa` with a disk of `tamano` bytes of its own (a
-        tmpfs) as the local application-data folder, in a mount namespace of its own, so that the
-        disk goes with the run; `despues`, a shell command run after it, sees the disk too."""
-        guion = f'mount -t tmpfs -o size={tamano} tmpfs "$LOCALAPPDATA" || exit 99; '
+    def aparte(self, montar, programa, *args, despues=None):
+        """The command line that runs `programa` in a mount namespace of its own, after the shell
+        command `montar` has made its mounts there, so that they go with the run; `despues`, a
+        shell command run after it, sees them too."""
+        guion = f"{montar} || exit 99; "
         guion += f'"$0" "$@"; codigo=$?; {despues}; exit $codigo' if despues else 'exec "$0" "$@"'
         return ["unshare", "--mount", "--propagation", "private", "sh", "-c", guion,
                 str(programa), *args]
+
+    def en_disco(self, tamano, programa, *args, despues=None, hogar_entero=False):
+        """The command line that runs `programa` with a disk of `tamano` bytes of its own (a
+        tmpfs) as the local application-data folder, or as the whole home with its folders made
+        anew on it (`hogar_entero`)."""
+        if hogar_entero:
+            carpetas = " ".join(f'"{self.env[v]}"' for v in CARPETAS)
+            montar = (f'mount -t tmpfs -o size={tamano},mode=755 tmpfs "{self.raiz}" && '
+                      f'mkdir {carpetas} && chmod 700 "$XDG_RUNTIME_DIR"')
+        else:
+            montar = f'mount -t tmpfs -o size={tamano} tmpfs "$LOCALAPPDATA"'
+        return self.aparte(montar, programa, *args, despues=despues)
+
+    @staticmethod
+    def solo_lectura(carpeta):
+        """The mounts for `aparte` that make `carpeta` read-only, for root as well."""
+        return f'mount --bind "{carpeta}" "{carpeta}" && mount -o remount,bind,ro "{carpeta}"'
 
     def correr(self, *args, paquete=None, preexec=None, **kw):
         return subprocess.run([str(paquete or PAQUETE), *args], env=self.env,

@@ -190,6 +190,70 @@ class Paginas(unittest.TestCase):
         self.assertTrue(os.access(h.desinstalador, os.X_OK))
 
 
+def pasiva_sin_preguntas(hogar, orden, captura):
+    """Runs a passive run, which must end by itself and never ask; what its window showed last is
+    saved as `captura`. Its exit code."""
+    p = subprocess.Popen([str(x) for x in orden], env=hogar.env, start_new_session=True,
+                         stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    CAPTURAS.mkdir(parents=True, exist_ok=True)
+    destino = CAPTURAS / f"{captura}.png"
+    provisional = CAPTURAS / f"{captura}.tmp.png"
+
+    def fin_o_pregunta():
+        if p.poll() is not None:
+            return "fin"
+        abiertas = ventanas(p.pid)
+        if len(abiertas) > 1:
+            return "pregunta"
+        if abiertas and subprocess.run([str(VENTANA_X), "captura", str(abiertas[0]),
+                                        str(provisional)], capture_output=True,
+                                       timeout=10).returncode == 0:
+            provisional.replace(destino)
+        return None
+
+    visto = esperar(fin_o_pregunta)
+    if visto != "fin":
+        os.killpg(p.pid, 9)
+        p.wait()
+        raise AssertionError("the passive run asked" if visto else "the passive run did not end")
+    return p.returncode
+
+
+class PasivasQueFallan(unittest.TestCase):
+    """Wherever the wizard would ask, a passive run fails instead: it shows why for a few seconds
+    and ends by itself with 2, leaving everything as it was."""
+
+    @unittest.skipUnless(os.geteuid() == 0, "mounts a small disk and read-only folders")
+    def test_a_passive_run_that_would_ask_fails_by_itself(self):
+        def reemplazado(h):
+            h.programa.write_bytes(b"anterior")
+
+        # Whether it installs first, what it then does to the home, and what it runs.
+        casos = [
+            ("a folder at the program's path", False, lambda h: h.programa.mkdir(parents=True),
+             lambda h: [PAQUETE, "/P"]),
+            ("the program on a full disk", False, None,
+             lambda h: h.en_disco(64 * 1024, PAQUETE, "/P")),
+            ("an update over a read-only install folder", True, reemplazado,
+             lambda h: h.aparte(h.solo_lectura(h.carpeta), PAQUETE, "/P", "/UPDATE")),
+            ("the uninstaller in a read-only folder", True, None,
+             lambda h: h.aparte(h.solo_lectura(h.carpeta), h.desinstalador, "/P")),
+        ]
+        for numero, (nombre, instalado, preparar, orden) in enumerate(casos, 16):
+            with self.subTest(nombre):
+                h = Hogar()
+                self.addCleanup(h.cerrar)
+                if instalado:
+                    self.assertEqual(h.correr("/S").returncode, 0)
+                if preparar:
+                    preparar(h)
+                estado = lambda: ([f for f in h.archivos() if not f.startswith("temp")],
+                                  h.registro(NOMBRE), h.registro("Uninstall"))
+                antes = estado()
+                self.assertEqual(pasiva_sin_preguntas(h, orden(h), f"{numero}-pasiva-fallida"), 2)
+                self.assertEqual(estado(), antes)
+
+
 class FallosYActualizaciones(unittest.TestCase):
     """Runs with windows off the main road: updates, earlier installs that are not what they
     seem, folders and disks that fail."""

@@ -7,8 +7,8 @@ import unittest
 from pathlib import Path
 
 from hogar import (ARCHIVO_PROGRAMA, IDENTIFICADOR, NOMBRE, PAQUETE, PAQUETE_ECO,
-                   PAQUETE_SIN_WEBVIEW, PROGRAMA, VERSION, Hogar, como_nadie, esperar,
-                   sin_poder_matar)
+                   PAQUETE_SIN_WEBVIEW, PROGRAMA, VERSION, Hogar, como_nadie, en_paginas,
+                   esperar, sin_poder_matar)
 
 ENTRADA = ["MainBinaryName", "DisplayName", "DisplayIcon", "DisplayVersion", "Publisher",
            "InstallLocation", "UninstallString", "NoModify", "NoRepair", "EstimatedSize"]
@@ -269,19 +269,68 @@ class Silenciosa(unittest.TestCase):
             self.assertIsNone(h.registro(NOMBRE), nombre)
 
     @unittest.skipUnless(os.geteuid() == 0, "mounts a small disk")
-    def test_a_disk_that_fills_after_the_program_fails_and_records_nothing(self):
+    def test_a_fresh_install_on_a_disk_that_fills_after_the_program_fails_and_leaves_nothing(self):
         h = self.h
         self.instalar()
-        pagina = 4096
-        medida = lambda n: (n + pagina - 1) // pagina * pagina
-        tamano = medida(h.programa.stat().st_size) + medida(h.desinstalador.stat().st_size // 2)
-        shutil.rmtree(h.config / NOMBRE)
-        r = subprocess.run(h.en_disco(tamano, PAQUETE, "/S", despues=f'ls -A "$LOCALAPPDATA/{NOMBRE}"'),
-                           env=h.env, capture_output=True, timeout=120)
-        self.assertEqual(r.returncode, 2, r.stderr)
-        self.assertIn(f"{NOMBRE}/uninstall: No space left on device", r.stderr.decode())
-        self.assertEqual(r.stdout.decode().split(), [ARCHIVO_PROGRAMA], "the program fitted")
-        self.assertIsNone(h.registro("Uninstall"), "no entry naming a missing uninstaller")
+        programa, desinstalador = h.programa.stat().st_size, h.desinstalador.stat().st_size
+        # Files named after it or naming it (the URL handler's list may stay, naming nothing).
+        quedan = f'cd "{h.raiz}" && find . ! -type d -iname "*{NOMBRE}*"; grep -rli {NOMBRE} .'
+        # The whole home on a disk with room for the program and the URL handler's two small
+        # files, then for what follows them up to the file that does not fit.
+        casos = [
+            ("the uninstaller", desinstalador // 2,
+             f"No se pudo escribir {h.desinstalador}: No space left on device"),
+            ("the records (about 1.6 MiB free)", desinstalador,
+             "No se pudieron guardar los datos de la instalación: No space left on device"),
+        ]
+        for nombre, despues_del_programa, motivo in casos:
+            with self.subTest(nombre):
+                tamano = en_paginas(programa) + en_paginas(1) * 2 + en_paginas(despues_del_programa)
+                r = subprocess.run(h.en_disco(tamano, PAQUETE, "/S", despues=quedan,
+                                              hogar_entero=True),
+                                   env=h.env, capture_output=True, timeout=120)
+                self.assertEqual(r.returncode, 2, r.stderr)
+                linea = r.stderr.decode()
+                self.assertTrue(linea.startswith(motivo), linea)
+                self.assertEqual(linea.count("\n"), 1, linea)
+                self.assertEqual(r.stdout.decode().split(), [], "nothing of it stays")
+
+    @unittest.skipUnless(os.geteuid() == 0, "mounts disks")
+    def test_an_update_that_cannot_write_its_records_fails_and_keeps_the_earlier_ones(self):
+        def sin_sitio_para_la_entrada(h):
+            """The records' disk with one page free: room for the product's record, not for the
+            uninstall entry that a long value of the user's makes larger."""
+            copia = h.raiz / "config-copia"
+            usado = sum(en_paginas(f.stat().st_size) for f in h.config.rglob("*") if f.is_file())
+            return (f'cp -a "{h.config}" "{copia}" && '
+                    f'mount -t tmpfs -o size={usado + en_paginas(1)} tmpfs "{h.config}" && '
+                    f'cp -a "{copia}/." "{h.config}/"')
+
+        casos = [
+            ("a read-only records' folder", lambda h: h.solo_lectura(h.config / NOMBRE),
+             "Read-only file system"),
+            ("no room for the uninstall entry", sin_sitio_para_la_entrada,
+             "No space left on device"),
+        ]
+        for nombre, montar, motivo in casos:
+            with self.subTest(nombre):
+                h = Hogar()
+                self.addCleanup(h.cerrar)
+                self.assertEqual(h.correr("/S").returncode, 0)
+                viejo = h.carpeta / "corvanil-viejo"
+                viejo.write_text("programa anterior")
+                entrada = dict(h.registro("Uninstall"), MainBinaryName="corvanil-viejo",
+                               DisplayVersion="0.5.0", Notas="x" * en_paginas(1))
+                h.escribir_registro("Uninstall", entrada.items())
+                antes = (h.registro(NOMBRE), h.registro("Uninstall"))
+                r = subprocess.run(h.aparte(montar(h), PAQUETE, "/S"), env=h.env,
+                                   capture_output=True, timeout=120)
+                self.assertEqual(r.returncode, 2, r.stderr)
+                self.assertIn(f"No se pudieron guardar los datos de la instalación: {motivo}",
+                              r.stderr.decode())
+                self.assertEqual((h.registro(NOMBRE), h.registro("Uninstall")), antes)
+                self.assertEqual(viejo.read_text(), "programa anterior", "the entry names it")
+                self.assertTrue(h.desinstalador.exists())
 
     def test_empty_or_relative_folder_variables_count_as_unset(self):
         h = self.h
@@ -366,6 +415,33 @@ class Silenciosa(unittest.TestCase):
         self.assertTrue(ajeno.exists(), "a shortcut to another program stays")
         for raiz in (h.local, h.config):
             self.assertTrue((raiz / IDENTIFICADOR / "errores.log").exists())
+
+    @unittest.skipUnless(os.geteuid() == 0, "makes a folder read-only")
+    def test_an_uninstall_that_cannot_delete_fails_and_keeps_what_names_what_stays(self):
+        # The folder made read-only, what stays, what goes and why the run failed.
+        casos = [
+            ("the install folder", lambda h: h.carpeta,
+             lambda h: [h.programa, h.desinstalador, h.acceso_menu, h.acceso_escritorio,
+                        h.manejador_url, h.config / NOMBRE / "Uninstall.conf"],
+             lambda h: [], lambda h: f"No se pudo borrar {h.programa}: Read-only file system"),
+            ("the records' folder", lambda h: h.config / NOMBRE,
+             lambda h: [h.config / NOMBRE / "Uninstall.conf"],
+             lambda h: [h.carpeta, h.acceso_menu, h.acceso_escritorio, h.manejador_url],
+             lambda h: "No se pudieron borrar los datos de la instalación: Read-only file system"),
+        ]
+        for nombre, carpeta, quedan, se_van, motivo in casos:
+            with self.subTest(nombre):
+                h = Hogar()
+                self.addCleanup(h.cerrar)
+                self.assertEqual(h.correr("/S").returncode, 0)
+                orden = h.aparte(h.solo_lectura(carpeta(h)), h.desinstalador, "/S")
+                r = subprocess.run(orden, env=h.env, capture_output=True, timeout=60)
+                self.assertEqual(r.returncode, 2, r.stderr)
+                self.assertIn(motivo(h), r.stderr.decode())
+                for queda in quedan(h):
+                    self.assertTrue(queda.exists(), queda)
+                for ido in se_van(h):
+                    self.assertFalse(ido.exists(), ido)
 
     def test_uninstall_for_an_update_keeps_the_shortcuts(self):
         h = self.h
