@@ -12,6 +12,8 @@ configure_file(${CMAKE_CURRENT_LIST_DIR}/producto.hpp.in
                ${CMAKE_BINARY_DIR}/generado/corvanil/producto.hpp @ONLY)
 add_library(cv_producto INTERFACE)
 target_include_directories(cv_producto INTERFACE ${CMAKE_BINARY_DIR}/generado)
+# Beside it, how the programs' texts name this platform's facilities: "corvanil/palabras.hpp".
+include(CorvanilPalabras)
 
 # The same identity for the tests of the programs as a whole, as environment variables.
 set(CORVANIL_PRODUCTO_ENTORNO

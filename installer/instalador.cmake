@@ -48,19 +48,22 @@ function(instalador_archivos salida web)
                      FILES ${archivos})
 endfunction()
 
-# instalador_web_con(<folder> <html>)
-# A copy of installer/web in <folder> whose page also holds <html> at the end of its body: the
-# real page, with what a test or a benchmark adds to watch it.
-function(instalador_web_con carpeta html)
+# instalador_web(<folder> [<html>])
+# The installer's page folder as this platform's build serves it, made in <folder>: the files of
+# installer/web, its page with the platform's words (cmake/CorvanilPalabras.cmake) and, when
+# given, <html> at the end of its body: what a test or a benchmark adds to watch the real page.
+function(instalador_web carpeta)
+    set(html "${ARGN}")
     set(web ${PROJECT_SOURCE_DIR}/installer/web)
     file(GLOB_RECURSE archivos RELATIVE ${web} ${web}/*)
     foreach(archivo ${archivos})
-        if(NOT archivo STREQUAL "index.html")
+        if(NOT archivo STREQUAL "index.html.in")
             configure_file(${web}/${archivo} ${carpeta}/${archivo} COPYONLY)
         endif()
     endforeach()
-    set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${web}/index.html)
-    file(READ ${web}/index.html pagina)
+    set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${web}/index.html.in)
+    file(READ ${web}/index.html.in pagina)
+    corvanil_con_palabras(pagina "${pagina}")
     string(FIND "${pagina}" "</body>" donde REVERSE)
     if(donde EQUAL -1)
         string(APPEND pagina "${html}")
@@ -69,14 +72,21 @@ function(instalador_web_con carpeta html)
         string(SUBSTRING "${pagina}" ${donde} -1 despues)
         set(pagina "${antes}${html}${despues}")
     endif()
+    # The page's lines end in CR LF, as its source's do: file(READ) drops the CRs.
+    string(REPLACE "\n" "\r\n" pagina "${pagina}")
     file(WRITE ${carpeta}.index.html "${pagina}")
     configure_file(${carpeta}.index.html ${carpeta}/index.html COPYONLY) # touched when it changes
 endfunction()
 
+# The page folder of this build, which the installer serves and its tests open.
+set(CORVANIL_INSTALADOR_WEB ${CMAKE_CURRENT_BINARY_DIR}/web CACHE INTERNAL
+    "The installer's page folder with this platform's words")
+instalador_web(${CORVANIL_INSTALADOR_WEB})
+
 # instalador_programa(<name> PAQUETE <file> [DEPENDE <targets>] [IMAGEN <name>] [TAMANO <bytes>]
 #                     [WEB <folder>])
 # The installer program carrying PAQUETE (made by DEPENDE), serving the files of WEB (default:
-# installer/web). It names only the libraries it calls.
+# this build's page folder, above). It names only the libraries it calls.
 function(instalador_programa PROGRAMA)
     cmake_parse_arguments(A "" "PAQUETE;IMAGEN;TAMANO;WEB" "DEPENDE" ${ARGN})
     set(ajustes PAQUETE "${A_PAQUETE}")
@@ -86,7 +96,7 @@ function(instalador_programa PROGRAMA)
         endif()
     endforeach()
     instalador_ajustes(${PROGRAMA} fuentes ${ajustes})
-    set(web ${PROJECT_SOURCE_DIR}/installer/web)
+    set(web ${CORVANIL_INSTALADOR_WEB})
     if(A_WEB)
         set(web ${A_WEB})
     endif()
@@ -112,7 +122,7 @@ if(BUILD_TESTING AND CV_INSTALLER_TESTS)
     instalador_ajustes(installer_tests fuentes_prueba PAQUETE $<TARGET_FILE:setup_instalador_falso>
                        IMAGEN cv-prueba-shell-unitaria)
     instalador_archivos(${CMAKE_CURRENT_BINARY_DIR}/installer_tests.archivos.cpp
-                        ${PROJECT_SOURCE_DIR}/installer/web)
+                        ${CORVANIL_INSTALADOR_WEB})
     add_unit_tests(installer_tests ${CV_INSTALLER_TESTS} ${fuentes_prueba}
                    ${CMAKE_CURRENT_BINARY_DIR}/installer_tests.archivos.cpp)
     target_link_libraries(installer_tests PRIVATE cv_installer cv_platform_test_support)
@@ -125,4 +135,12 @@ if(BUILD_TESTING AND CV_INSTALLER_TESTS)
         PAQUETE="$<TARGET_PROPERTY:corvanil_paquete,ARCHIVO>"
         SHELL_ENTREGABLE="$<TARGET_PROPERTY:corvanil_paquete,ENTREGABLE>"
         INSTALADOR_VERSION="${CORVANIL_INSTALADOR_VERSION}")
+
+    set(carpeta ${CMAKE_CURRENT_BINARY_DIR}/pagina_windows)
+    file(MAKE_DIRECTORY ${carpeta})
+    add_test(NAME installer_pagina_windows
+             COMMAND ${CMAKE_COMMAND} -DFUENTE=${PROJECT_SOURCE_DIR}
+                     -P ${CMAKE_CURRENT_LIST_DIR}/tests/pagina_windows.cmake
+             WORKING_DIRECTORY ${carpeta})
+    set_tests_properties(installer_pagina_windows PROPERTIES LABELS unit)
 endif()

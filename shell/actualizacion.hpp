@@ -8,6 +8,7 @@
 #include <string_view>
 #include <vector>
 
+#include "corvanil/palabras.hpp"
 #include "lib/result.hpp"
 
 namespace tela {
@@ -19,7 +20,7 @@ namespace corvanil {
 // For an update without a temporary folder. Linux always has one (/tmp at the least), so this
 // one is never shown here.
 inline constexpr std::string_view aviso_sin_temporal =
-    "No se pudo actualizar: falta la carpeta temporal de Windows.";
+    "No se pudo actualizar: falta " CORVANIL_CARPETA_TEMPORAL ".";
 // When no private temporary folder can be had for the download: the internet is not to blame.
 inline constexpr std::string_view aviso_carpeta_temporal =
     "No se pudo actualizar: no se pudo preparar la carpeta temporal.";

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "corvanil/palabras.hpp"
 #include "installer/config/identidad.hpp"
 #include "lib/fatal.hpp"
 
@@ -42,7 +43,7 @@ tela::PackageInfo descripcion_paquete() {
     info.name = std::string{nombre_producto};
     info.version = lib::expect_ok(lib::Version::parse(version));
     info.authors = "";
-    info.description = "Instalador de Corvanil para Windows";
+    info.description = "Instalador de Corvanil para " CORVANIL_SISTEMA;
     info.package_name = "instalar-corvanil";
     return info;
 }

@@ -52,7 +52,7 @@ TEST_F(ContextoInstalador, IdentityAndPackage) {
     EXPECT_EQ(p.name, "Instalar Corvanil");
     EXPECT_EQ(p.version, (lib::Version{1, 0, 0, "", ""}));
     EXPECT_EQ(p.authors, "");
-    EXPECT_EQ(p.description, "Instalador de Corvanil para Windows");
+    EXPECT_EQ(p.description, "Instalador de Corvanil para Linux");
     EXPECT_EQ(p.package_name, "instalar-corvanil");
 
     ASSERT_TRUE(contexto->default_window_icon.has_value());

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "corvanil/palabras.hpp"
 #include "lib/fatal.hpp"
 #include "shell/config/identidad.hpp"
 
@@ -12,7 +13,7 @@ tela::PackageInfo descripcion_paquete() {
     info.name = std::string{nombre_producto};
     info.version = lib::expect_ok(lib::Version::parse(version));
     info.authors = "";
-    info.description = "Corvanil para Windows";
+    info.description = "Corvanil para " CORVANIL_SISTEMA;
     info.package_name = "corvanil";
     return info;
 }

@@ -130,8 +130,7 @@ TEST(Actualizacion, AlertScriptEscapesAsJson) {
 
 TEST(Actualizacion, TheFourAlertsWordForWord) {
     const std::pair<std::string_view, std::string> avisos[] = {
-        {aviso_sin_temporal,
-         R"(alert("No se pudo actualizar: falta la carpeta temporal de Windows."))"},
+        {aviso_sin_temporal, R"(alert("No se pudo actualizar: falta la carpeta temporal."))"},
         {aviso_descarga,
          R"(alert("No se pudo descargar la actualización. Revisa el internet e inténtalo de nuevo más tarde."))"},
         {aviso_sin_app, R"(alert("No se pudo actualizar: no se encontró la app."))"},

@@ -2,9 +2,10 @@
 """A small HTTPS web application standing in for the hosted one.
 
 Its page shows the user agent the shell presented and links to every path the shell reserves.
-It serves an update package at the update path when given one, and the login's two pages: the one
-the browser opens, whose button leads back to the shell with a deep link, and the confirmation.
-Tests use it too: it can log every request (one JSON object a line).
+It serves an update package at the update path when given one, and tells whoever asks when one
+has been handed over in full; and it serves the login's two pages: the one the browser opens,
+whose button leads back to the shell with a deep link, and the confirmation. Tests use it too:
+it can log every request (one JSON object a line).
 """
 import argparse
 import html
@@ -144,7 +145,11 @@ class Manejador(BaseHTTPRequestHandler):
             archivo, antes, cuerpo_tras = paquete() if callable(paquete) else (paquete, 0, 0)
             time.sleep(antes)
             with open(archivo, "rb") as f:
-                return self._responder(200, f.read(), "application/octet-stream", cuerpo_tras)
+                datos = f.read()
+            self._responder(200, datos, "application/octet-stream", cuerpo_tras)
+            if self.server.al_servir and self.command == "GET":
+                self.server.al_servir(self.path, len(datos))
+            return
         if ruta == "/prueba/dibujada":
             return self._responder(204, b"")
         if ruta in self.server.redirigir:
@@ -176,6 +181,9 @@ def servir(puerto, certificado, clave, registro=None, paquete=None):
     servidor.paquete = paquete
     servidor.inicio = None  # tests may serve "/" themselves: a callable giving HTML or None
     servidor.redirigir = {}  # tests may have a path answered with a redirect: path -> location
+    # The tour hears of each update package handed over in full: a callable (path, bytes), called
+    # on the server's thread.
+    servidor.al_servir = None
     servidor.cerrojo = threading.Lock()
     servidor.fichas = set()  # the login tokens handed out and not yet used
     contexto = ssl.SSLContext(ssl.PROTOCOL_TLS_SERVER)

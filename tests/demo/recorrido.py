@@ -8,8 +8,11 @@ in a throw-away home, until Ctrl+C or until no program of that home is left.
 Every program the tour starts gets the home's folders (HOME, LOCALAPPDATA, the XDG folders, TEMP).
 Without --instalador the tour installs the package silently there and starts the installed shell;
 with it, it opens that installer, which carries the same package. The demo serves the package as
-the update. Where no browser is set up for https, the shell's login hand-off comes back to the
-tour, which prints the page the browser would open and, on Enter, follows its sign-in button.
+the update. The tour tells each step it sees: each shell that loads the demo, with its user agent
+and whether it started as a new process (as direct printing's switch makes it), and the update
+asked for, served, taken by the shell, installed and started again. Where no browser is set up
+for https, the shell's login hand-off comes back to the tour, which prints the page the browser
+would open and, on Enter, follows its sign-in button.
 """
 import argparse
 import errno
@@ -87,6 +90,39 @@ def terminar(local):
                 pass
         if not pids or esperar(lambda: not procesos_del_hogar(local), 5):
             return
+
+
+def argumentos_de(pid):
+    try:
+        return Path(f"/proc/{pid}/cmdline").read_bytes().split(b"\0")[:-1]
+    except OSError:  # ended meanwhile
+        return None
+
+
+def comienzo(pid):
+    """When the process started, in clock ticks since boot."""
+    try:
+        return int(Path(f"/proc/{pid}/stat").read_text().rsplit(")", 1)[1].split()[19])
+    except (OSError, IndexError, ValueError):
+        return None
+
+
+def identidad(archivo):
+    """What changes when a file is written anew: its inode, time and size."""
+    try:
+        st = os.stat(archivo)
+    except OSError:
+        return None
+    return st.st_ino, st.st_mtime_ns, st.st_size
+
+
+def corre_un_setup(pids):
+    """Whether one of the processes runs a setup with /S, or the command that waits to run it."""
+    for pid in pids:
+        for argumento in argumentos_de(pid) or []:
+            if b"/S" in re.split(rb"[\s;]+", argumento):
+                return True
+    return False
 
 
 def argumento_exec(texto):
@@ -172,6 +208,10 @@ class Recorrido:
         self.leidas = {self.registro: 0, self.abiertas: 0}
         self.iniciados = []
         self.agente = None
+        self.shell = None  # the process that loaded the demo last
+        self.actualizacion = None  # what has been seen of the update under way
+        self.servidas = []  # sizes of the packages the demo handed over, not yet told
+        self.cerrojo = threading.Lock()
         self.enlace = None
         self.entrada_abierta = True
 
@@ -186,6 +226,7 @@ class Recorrido:
             if e.errno == errno.EADDRINUSE:
                 sys.exit(puerto_tomado(self.a.puerto, self.a.orden))
             sys.exit(f"the demo cannot listen on port {self.a.puerto} of 127.0.0.1: {e.strerror}")
+        self.demo.al_servir = self.servida
         threading.Thread(target=self.demo.serve_forever, daemon=True).start()
         decir(f"the demo web application: https://127.0.0.1:{self.a.puerto}/ "
               f"(its test authority: {self.a.certificados / 'ca.pem'})")
@@ -229,19 +270,88 @@ class Recorrido:
         self.leidas[archivo] += len(completo.encode())
         return completo.splitlines()
 
+    def servida(self, ruta, tamano):
+        """On the demo's thread: a package handed over in full, told by the tour's loop."""
+        with self.cerrojo:
+            self.servidas.append(tamano)
+
+    def shell_actual(self):
+        """The newest process of the installed program that is not handing a link over."""
+        shells = [p for p in procesos_del_hogar(self.local)
+                  if len(argumentos_de(p) or []) == 1 and
+                  os.path.realpath(f"/proc/{p}/exe") == str(self.instalado)]
+        return max(shells, key=lambda p: comienzo(p) or 0, default=None)
+
     def contar_peticiones(self):
         for linea in self.nuevas_lineas(self.registro):
             peticion = json.loads(linea)
             ruta = peticion["ruta"].split("?")[0]
-            if ruta == "/" and peticion["agente"] != self.agente:
-                self.agente = peticion["agente"]
-                decir(f"the shell loaded the demo; user agent it presented:\n  {self.agente}")
+            if ruta == "/":
+                self.cargada(peticion["agente"])
             elif ruta == "/escritorio/actualizar":
-                self.agente = None  # the shell that comes back says so
-                decir("the shell downloads the update (the demo serves the setup package); it "
-                      "then installs it and starts again")
+                self.actualizacion = {"shell": self.shell, "programa": identidad(self.instalado),
+                                      "dichas": []}
+                decir(f"update: the shell asked the demo for the package ({peticion['ruta']})")
             elif ruta == "/auth/confirmar":
                 decir("the shell opened the login's confirmation page")
+
+    def cargada(self, agente):
+        """The demo's page was asked for: by the same shell, or by one that started anew."""
+        antes, agente_antes = self.shell, self.agente
+        self.shell, self.agente = self.shell_actual(), agente
+        nuevo = antes is not None and self.shell not in (None, antes)
+        if nuevo and self.actualizacion:
+            self.contar_actualizacion()
+            tomada = "tomada" in self.actualizacion["dichas"]
+            if tomada and "instalada" not in self.actualizacion["dichas"]:
+                decir(f"update: the setup did not replace {self.instalado}: the shell that "
+                      "started again is the earlier program")
+            self.actualizacion = None  # taken and done, or it came to nothing
+            if tomada:
+                version = re.search(r"CorvanilEscritorio/(\S+)", agente)
+                decir(f"update: the shell started again as a new process ({self.shell}), version "
+                      f"{version.group(1) if version else 'unknown'}, and loaded the demo; user "
+                      f"agent it presented:\n  {agente}")
+                return
+        if nuevo and agente_antes and agente.endswith(" CND/1") != agente_antes.endswith(" CND/1"):
+            if agente.endswith(" CND/1"):
+                decir(f"direct printing on: the shell started again as a new process "
+                      f"({self.shell}); its user agent now ends with CND/1:\n  {agente}")
+            else:
+                decir(f"direct printing off: the shell started again as a new process "
+                      f"({self.shell}); its user agent no longer ends with CND/1:\n  {agente}")
+        elif nuevo:
+            decir(f"the shell started again as a new process ({self.shell}) and loaded the demo; "
+                  f"user agent it presented:\n  {agente}")
+        elif agente != agente_antes:
+            decir(f"the shell loaded the demo; user agent it presented:\n  {agente}")
+
+    def contar_actualizacion(self):
+        """Tells the update's steps in their order, each once, as soon as it is seen: the
+        package served, taken (the shell ended and the setup runs, or the program was replaced)
+        and installed."""
+        a = self.actualizacion
+        if not a:
+            return
+        dichas = a["dichas"]
+        if "servida" not in dichas:
+            with self.cerrojo:
+                tamano = self.servidas.pop(0) if self.servidas else None
+            if tamano is None:
+                return
+            dichas.append("servida")
+            decir(f"update: the demo served the setup package ({tamano:,} bytes); the shell now "
+                  "checks its signature")
+        procesos = procesos_del_hogar(self.local)
+        instalada = identidad(self.instalado) not in (a["programa"], None)
+        if "tomada" not in dichas and (instalada or (
+                a["shell"] not in procesos and corre_un_setup(procesos))):
+            dichas.append("tomada")
+            decir("update: the shell took the package, its signature checked, and ended; the "
+                  "setup installs it")
+        if "instalada" not in dichas and instalada:
+            dichas.append("instalada")
+            decir(f"update: the setup installed the new program: {self.instalado}")
 
     def contar_aperturas(self):
         for url in self.nuevas_lineas(self.abiertas):
@@ -280,6 +390,7 @@ class Recorrido:
             for p in self.iniciados:
                 p.poll()
             self.contar_peticiones()
+            self.contar_actualizacion()
             self.contar_aperturas()
             if procesos_del_hogar(self.local):
                 vivo = time.monotonic()

@@ -66,7 +66,7 @@ class Extremo(PruebaInstalador):
         ventana = self.ventana(p)
         self.assertEqual(self.js("""await esperar(() => texto("version").includes("·"));
 return ["version", "titulo", "instalar"].map(texto);"""),
-                         [f"Corvanil para Windows · v{VERSION}", "Bienvenido a Corvanil",
+                         [f"Corvanil para Linux · v{VERSION}", "Bienvenido a Corvanil",
                           "Instalar"])
 
         # "Instalar": the carried package is written, run silently and the shell lands.

@@ -64,7 +64,7 @@ return { caras, pantalla: pantalla(), pasos: pasos(),
          textos: ["version", "eyebrow", "titulo", "instalar"].map(texto) };""")
         self.assertEqual(r["caras"], {"Bricolage": "loaded", "Hanken": "loaded"},
                          "both faces are loaded inside the installer window")
-        self.assertEqual(r["textos"], [f"Corvanil para Windows · v{VERSION}", "Instalación",
+        self.assertEqual(r["textos"], [f"Corvanil para Linux · v{VERSION}", "Instalación",
                                        "Bienvenido a Corvanil", "Instalar"])
         self.assertEqual((r["pantalla"], r["pasos"]), ("s-bienvenida", ["activo", "", ""]))
         self.captura(ventana, "bienvenida")

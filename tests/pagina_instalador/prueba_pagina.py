@@ -122,10 +122,16 @@ class SinAnfitrion(Prueba):
 
     def test_fixed_answers_and_an_install_that_succeeds_at_once(self):
         self.assertEqual(self.nav.js(f"return {json.dumps(TEXTOS)}.map(texto);"), [
-            "Corvanil para Windows · v0.0.0", "Instalación", "Bienvenido a Corvanil",
+            "Corvanil para Linux · v0.0.0", "Instalación", "Bienvenido a Corvanil",
             INTRO_INSTALAR, "Instalar", "Corvanil quedó instalado"])
         self.assertEqual(self.nav.js("return document.getElementById('version').innerText;"),
-                         "CORVANIL PARA WINDOWS · V0.0.0")
+                         "CORVANIL PARA LINUX · V0.0.0")
+        # What the page promises names this system's own places.
+        self.assertEqual(self.nav.js("return [document.querySelector('.nota').textContent, "
+                                     "document.querySelector('#s-listo p').textContent];"),
+                         ["Se instala solo para tu usuario · no pide permisos de administrador",
+                          "Lo encuentras en el menú de aplicaciones y en el escritorio. Al "
+                          "abrirlo, entra con tu cuenta."])
         self.assertEqual(self.nav.js("return [pantalla(), pasos()];"),
                          ["s-bienvenida", ["activo", "", ""]])
         self.nav.foto("bienvenida")
@@ -225,18 +231,18 @@ class ConAnfitrion(Prueba):
         instalada = {"version": VERSION, "instalada": True}
         actualizar = ["Actualización", "Actualiza Corvanil"]
         casos = [
-            ({**instalada, "version_instalada": "0.5.9"}, f"Corvanil para Windows · v{VERSION}",
+            ({**instalada, "version_instalada": "0.5.9"}, f"Corvanil para Linux · v{VERSION}",
              [*actualizar, "Tienes la versión 0.5.9. " + CONSERVAN, "Actualizar",
               "Corvanil quedó actualizado"]),
-            ({**instalada, "version_instalada": ""}, f"Corvanil para Windows · v{VERSION}",
+            ({**instalada, "version_instalada": ""}, f"Corvanil para Linux · v{VERSION}",
              [*actualizar, CONSERVAN, "Actualizar", "Corvanil quedó actualizado"]),
-            ({**instalada, "version_instalada": None}, f"Corvanil para Windows · v{VERSION}",
+            ({**instalada, "version_instalada": None}, f"Corvanil para Linux · v{VERSION}",
              [*actualizar, CONSERVAN, "Actualizar", "Corvanil quedó actualizado"]),
             ({"version": VERSION, "instalada": False, "version_instalada": None},
-             f"Corvanil para Windows · v{VERSION}",
+             f"Corvanil para Linux · v{VERSION}",
              ["Instalación", "Bienvenido a Corvanil", INTRO_INSTALAR, "Instalar",
               "Corvanil quedó instalado"]),
-            (None, "Corvanil para Windows",
+            (None, "Corvanil para Linux",
              ["Instalación", "Bienvenido a Corvanil", INTRO_INSTALAR, "Instalar",
               "Corvanil quedó instalado"]),
         ]

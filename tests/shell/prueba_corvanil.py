@@ -15,6 +15,8 @@ from sesion import BASE, BIN, NAVEGADOR, PRODUCTO, PUERTO, Sesion, huella
 GUID = "3d1219c7c4c5404aaa1f6d2a48adfda4"  # the fixture, stored with blanks around it
 MACS = "001122334455.a4bb6d0effc1"          # the fixture's acceptable adapters, sorted
 CON_FUENTES = f"{NAVEGADOR}{PRODUCTO} CNH/{huella(GUID)} CNM/{MACS}"
+AVISO_DESCARGA = ("No se pudo descargar la actualización. Revisa el internet e inténtalo de nuevo "
+                  "más tarde.")
 
 
 class Shell(unittest.TestCase):
@@ -300,19 +302,30 @@ class Shell(unittest.TestCase):
         p.wait()
         self.assertTrue(esperar(lambda: not self.s.procesos_curl()), "curl ends with it")
 
-    def test_update_refuses_an_unsigned_package_with_an_alert(self):
-        sin_firma = self.s.raiz / "sin-firma.exe"
-        sin_firma.write_bytes((BIN / "setup_falso").read_bytes() + b"\0" * 1_100_000)
-        self.s.servidor.paquete = str(sin_firma)
+    def alerta_de_actualizacion(self):
+        """The one alert of an update that the page asked for; the shell keeps running."""
         self.s.pagina_que_pide("/escritorio/actualizar")
         p = self.s.lanzar()
         alertas = self.s.esperar_peticiones("/prueba/alerta")
         self.assertTrue(alertas)
-        self.assertEqual(parse_qsl(urlsplit(alertas[0]["ruta"]).query)[0][1],
-                         "No se pudo descargar la actualización. Revisa el internet e inténtalo"
-                         " de nuevo más tarde.")
         self.assertIsNone(p.poll(), "the shell keeps running")
+        return parse_qsl(urlsplit(alertas[0]["ruta"]).query)[0][1]
+
+    def test_update_refuses_an_unsigned_package_with_an_alert(self):
+        sin_firma = self.s.raiz / "sin-firma.exe"
+        sin_firma.write_bytes((BIN / "setup_falso").read_bytes() + b"\0" * 1_100_000)
+        self.s.servidor.paquete = str(sin_firma)
+        self.assertEqual(self.alerta_de_actualizacion(), AVISO_DESCARGA)
         self.assertFalse((self.s.raiz / "temp" / "setup-falso.txt").exists())
+        # What came stays whole, for IT to tell a refused package from a failed download.
+        self.assertEqual((self.s.carpeta_privada() / "corvanil-actualizacion.exe").read_bytes(),
+                         sin_firma.read_bytes())
+
+    def test_a_failed_download_shows_the_same_alert_and_leaves_nothing_whole(self):
+        # The demo serves no package: 404.
+        self.assertEqual(self.alerta_de_actualizacion(), AVISO_DESCARGA)
+        self.assertEqual((self.s.carpeta_privada() / "corvanil-actualizacion.exe").read_bytes(),
+                         b"")
 
     def test_a_temporary_folder_problem_is_not_blamed_on_the_internet(self):
         archivo = self.s.raiz / "no-es-carpeta"

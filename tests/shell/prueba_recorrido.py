@@ -26,6 +26,7 @@ RECORRIDO = Path(recorrido.__file__)
 PAQUETE = Path(os.environ["PAQUETE_PRUEBA"])
 ENTREGABLE = Path(os.environ["ENTREGABLE_PRUEBA"])
 NOMBRE = os.environ["CORVANIL_NOMBRE"]
+VERSION = os.environ["CORVANIL_VERSION"]
 ARCHIVO_PROGRAMA = os.environ["CORVANIL_ARCHIVO_PROGRAMA"]
 IDENTIFICADOR = os.environ["CORVANIL_IDENTIFICADOR"]  # the window's class
 
@@ -86,6 +87,10 @@ class Tour(unittest.TestCase):
             return next((l for l in self.salida if re.search(patron, l)), None)
         return esperar(buscar)
 
+    def despues(self, linea):
+        """The tour's output line after `linea`."""
+        return self.salida[self.salida.index(linea) + 1]
+
     def peticiones(self, ruta):
         registro = self.casa / "peticiones.jsonl"
         lineas = registro.read_text().splitlines() if registro.exists() else []
@@ -138,24 +143,46 @@ class Tour(unittest.TestCase):
 
     def test_the_demo_outlives_restart_and_update_and_the_login_goes_round(self):
         p = self.recorrer()
+        instalado = self.local / NOMBRE / ARCHIVO_PROGRAMA
         self.assertTrue(self.dibujadas(1), "the installed shell shows the demo")
-        self.assertEqual((self.local / NOMBRE / ARCHIVO_PROGRAMA).read_bytes(),
-                         ENTREGABLE.read_bytes())
+        self.assertEqual(instalado.read_bytes(), ENTREGABLE.read_bytes())
+        cargada = self.dicho(r"^the shell loaded the demo; user agent it presented:$")
+        self.assertTrue(cargada, self.salida)
+        self.assertEqual(self.despues(cargada).strip(), self.peticiones("/")[-1]["agente"])
         captura("recorrido_inicio")
 
-        # "Activar impresión directa": the shell starts again as a new process.
+        # "Activar impresión directa": the shell starts again as a new process, and says so.
+        antes = self.shell()
         self.teclas("Tab", "Tab", "Return")
         self.assertTrue(self.dibujadas(2), "the restarted shell shows the demo")
         self.assertTrue(self.peticiones("/")[-1]["agente"].endswith(" CND/1"))
+        reinicio = self.dicho(r"^direct printing on: the shell started again as a new process "
+                              r"\(\d+\); its user agent now ends with CND/1:$")
+        self.assertTrue(reinicio, self.salida)
+        self.assertEqual(int(re.search(r"\((\d+)\)", reinicio).group(1)), self.shell())
+        self.assertNotEqual(self.shell(), antes)
+        self.assertEqual(self.despues(reinicio).strip(), self.peticiones("/")[-1]["agente"])
         self.assertIsNone(p.poll(), "the tour goes on")
 
-        # "Actualizar": the package the demo serves is downloaded, installed and started.
+        # "Actualizar": the package the demo serves is downloaded, installed and started, and
+        # the tour tells each step in its order.
         antes = self.shell()
         self.teclas("Tab", "Return")
         self.assertTrue(self.dibujadas(3), "the updated shell shows the demo")
         self.assertEqual([d["ruta"] for d in self.peticiones("/escritorio/actualizar")],
                          ["/escritorio/actualizar?modo=auto"])
         self.assertNotIn(self.shell(), [None, antes], "a new shell of the installed program")
+        pasos = [self.dicho(patron) for patron in [
+            r"^update: the shell asked the demo for the package "
+            r"\(/escritorio/actualizar\?modo=auto\)$",
+            rf"^update: the demo served the setup package \({PAQUETE.stat().st_size:,} bytes\)",
+            r"^update: the shell took the package, its signature checked, and ended",
+            rf"^update: the setup installed the new program: {re.escape(str(instalado))}$",
+            rf"^update: the shell started again as a new process \({self.shell()}\), version "
+            rf"{re.escape(VERSION)}, and loaded the demo"]]
+        self.assertTrue(all(pasos), self.salida)
+        self.assertEqual(pasos, sorted(pasos, key=self.salida.index), self.salida)
+        self.assertTrue(self.despues(pasos[-1]).endswith(" CND/1"), "still printing directly")
         self.assertIsNone(p.poll(), "the tour goes on")
 
         # "Entrar": no browser here, so the tour shows the sign-in link and follows it on Enter.

@@ -76,7 +76,7 @@ TEST_F(ContextoEscritorio, PackageDescription) {
     EXPECT_EQ(p.version, *lib::Version::parse(producto::version));
     EXPECT_EQ(p.version.to_string(), *contexto->config.version);
     EXPECT_EQ(p.authors, "");
-    EXPECT_EQ(p.description, "Corvanil para Windows");
+    EXPECT_EQ(p.description, "Corvanil para Linux");
     EXPECT_EQ(p.package_name, "corvanil");
 }
 
