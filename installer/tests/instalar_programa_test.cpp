@@ -6,6 +6,7 @@
 #include <csignal>
 #include <fstream>
 #include <random>
+#include <sys/prctl.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -68,7 +69,7 @@ protected:
         return instalar(Instalacion{paquete, imagen});
     }
     lib::Status instalar_setup() { return instalar_con(ajustes::paquete()); }
-    fs::path carpeta_setup() const { return platform::private_temp_folder().value(); }
+    fs::path carpeta_setup() const { return platform::private_temp_folder().value().path(); }
     fs::path setup() const { return carpeta_setup() / nombre_archivo_setup(); }
     std::string mensaje(const lib::Status& s) const { return s ? "ok" : s.error().message; }
 
@@ -86,6 +87,17 @@ protected:
         for (int i = 0; i < 500 && fs::read_symlink(exe, ec) != programa; ++i)
             std::this_thread::sleep_for(std::chrono::milliseconds(2));
         return pid;
+    }
+    // The process that runs the program file `programa`; 0 when none.
+    static pid_t proceso_de(const fs::path& programa) {
+        std::error_code ec;
+        for (const auto& d : fs::directory_iterator("/proc")) {
+            const std::string nombre = d.path().filename();
+            if (nombre.find_first_not_of("0123456789") == std::string::npos &&
+                fs::read_symlink(d.path() / "exe", ec) == programa)
+                return static_cast<pid_t>(std::stol(nombre));
+        }
+        return 0;
     }
     static bool sigue(pid_t pid) {
         int status = 0;
@@ -213,8 +225,10 @@ TEST_F(Instalar, OneInstallAtATimeAcrossProcesses) {
 }
 
 // Another user who made this user's folder name in the shared temporary folder first cannot stop
-// installs: the setup goes through a private folder of the user's own elsewhere.
-TEST_F(Instalar, AnotherUsersSquatInTheTemporaryFolder) {
+// installs: the setup goes through a private folder of the user's own elsewhere. Installers that
+// start after the squat has gone keep to that folder: one install at a time still, the same
+// setup file.
+TEST_F(Instalar, ASquatInTheTemporaryFolderThatComesAndGoes) {
     const fs::path compartida = entorno.raiz / "compartida";
     fs::create_directory(compartida);
     fs::permissions(compartida, fs::perms(01777));
@@ -225,13 +239,88 @@ TEST_F(Instalar, AnotherUsersSquatInTheTemporaryFolder) {
     entorno.poner("XDG_CACHE_HOME", (entorno.raiz / "cache").string());
     const std::string carpeta = "corvanil-" + std::to_string(::geteuid());
     const fs::path ocupada = compartida / carpeta;
-    ASSERT_EQ(platform::test_support::in_child_as_other_user(
-                  [&] { return std::to_string(::symlink("/tmp", ocupada.c_str())); }),
-              "0");
+    const auto ocupar = [&](bool tomar) {
+        return platform::test_support::in_child_as_other_user([&] {
+            return std::to_string(tomar ? ::symlink("/tmp", ocupada.c_str())
+                                        : ::unlink(ocupada.c_str()));
+        });
+    };
+    ASSERT_EQ(ocupar(true), "0");
     EXPECT_EQ(mensaje(instalar_setup()), "ok");
     EXPECT_EQ(leer(registro), "/S\n");
     EXPECT_EQ(carpeta_setup(), entorno.raiz / "cache" / carpeta);
     EXPECT_TRUE(fs::is_symlink(ocupada));
+
+    entorno.poner("SETUP_FALSO_ESPERA_MS", "2000");
+    const pid_t primero = ::fork();
+    if (primero == 0)
+        ::_exit(instalar_setup() ? 0 : 1);
+    for (int i = 0; i < 1000 && leer(registro) != "/S\n/S\n"; ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    ASSERT_EQ(leer(registro), "/S\n/S\n") << "the first one's setup runs";
+    ASSERT_EQ(ocupar(false), "0");
+    EXPECT_EQ(mensaje(instalar_setup()), ya_en_curso) << "the same turn";
+    int estado = 0;
+    ::waitpid(primero, &estado, 0);
+    EXPECT_TRUE(WIFEXITED(estado) && WEXITSTATUS(estado) == 0);
+    entorno.quitar("SETUP_FALSO_ESPERA_MS");
+    EXPECT_EQ(mensaje(instalar_setup()), "ok");
+    EXPECT_EQ(carpeta_setup(), entorno.raiz / "cache" / carpeta) << "the same folder";
+    EXPECT_FALSE(fs::exists(fs::symlink_status(ocupada))) << "the shared name stays free";
+}
+
+// With a squat and no place of the user's own that nobody else can change, the page is told why.
+TEST_F(Instalar, NoSafeFolderIsToldInSpanish) {
+    const fs::path compartida = entorno.raiz / "compartida";
+    fs::create_directory(compartida);
+    fs::permissions(compartida, fs::perms(01777));
+    fs::permissions(entorno.raiz, fs::perms(0755));
+    entorno.quitar("TEMP");
+    entorno.poner("TMPDIR", compartida.string());
+    // The other user could swap what is in their folder after it was checked.
+    const fs::path suya = entorno.raiz / "suya";
+    fs::create_directory(suya);
+    fs::permissions(suya, fs::perms(0777));
+    ASSERT_EQ(::chown(suya.c_str(), 65534, 65534), 0);
+    entorno.poner("XDG_RUNTIME_DIR", compartida.string());
+    entorno.poner("XDG_CACHE_HOME", (suya / "cache").string());
+    const fs::path ocupada = compartida / ("corvanil-" + std::to_string(::geteuid()));
+    ASSERT_EQ(platform::test_support::in_child_as_other_user(
+                  [&] { return std::to_string(::mkdir(ocupada.c_str(), 0777)); }),
+              "0");
+    EXPECT_EQ(mensaje(instalar_setup()),
+              "No se pudo preparar la instalación: otro usuario ocupa " + ocupada.string() +
+                  " y no hay otra carpeta tuya en la que nadie más pueda escribir");
+    EXPECT_FALSE(fs::exists(registro)) << "no setup ran";
+    EXPECT_TRUE(fs::is_empty(ocupada));
+    EXPECT_TRUE(fs::is_empty(suya));
+}
+
+// An installer that ends midway (closed, killed) leaves its setup running: the next install is
+// refused until that setup has ended.
+TEST_F(Instalar, AKilledInstallersTurnLastsUntilItsSetupEnds) {
+    entorno.poner("SETUP_FALSO_ESPERA_MS", "600000");
+    // The setup, orphaned by the kill, comes to this process to be awaited.
+    ASSERT_EQ(::prctl(PR_SET_CHILD_SUBREAPER, 1), 0);
+    const pid_t instalador = ::fork();
+    if (instalador == 0)
+        ::_exit(instalar_setup() ? 0 : 1);
+    for (int i = 0; i < 1000 && !fs::exists(registro); ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    ASSERT_TRUE(fs::exists(registro)) << "its setup runs";
+    ::kill(instalador, SIGKILL);
+    ::waitpid(instalador, nullptr, 0);
+
+    EXPECT_EQ(mensaje(instalar_setup()), ya_en_curso);
+    const pid_t setup_suelto = proceso_de(setup());
+    ASSERT_GT(setup_suelto, 0);
+    ::kill(setup_suelto, SIGKILL);
+    ::waitpid(setup_suelto, nullptr, 0);
+    ::prctl(PR_SET_CHILD_SUBREAPER, 0);
+
+    entorno.quitar("SETUP_FALSO_ESPERA_MS");
+    EXPECT_EQ(mensaje(instalar_setup()), "ok") << "once it has ended";
+    EXPECT_EQ(leer(registro), "/S\n/S\n");
 }
 
 TEST_F(Instalar, PartlyWrittenSetupStays) {
