@@ -282,7 +282,10 @@ TEST_F(Instalar, NoSafeFolderIsToldInSpanish) {
     fs::create_directory(suya);
     fs::permissions(suya, fs::perms(0777));
     ASSERT_EQ(::chown(suya.c_str(), 65534, 65534), 0);
-    entorno.poner("XDG_RUNTIME_DIR", compartida.string());
+    const fs::path abierta = entorno.raiz / "como-tmp";
+    fs::create_directory(abierta);
+    fs::permissions(abierta, fs::perms(01777));
+    entorno.poner("XDG_RUNTIME_DIR", abierta.string());
     entorno.poner("XDG_CACHE_HOME", (suya / "cache").string());
     const fs::path ocupada = compartida / ("corvanil-" + std::to_string(::geteuid()));
     ASSERT_EQ(platform::test_support::in_child_as_other_user(
@@ -292,8 +295,8 @@ TEST_F(Instalar, NoSafeFolderIsToldInSpanish) {
               "No se pudo preparar la instalación: otro usuario ocupa " + ocupada.string() +
                   " y no hay otra carpeta tuya en la que nadie más pueda escribir");
     EXPECT_FALSE(fs::exists(registro)) << "no setup ran";
-    EXPECT_TRUE(fs::is_empty(ocupada));
-    EXPECT_TRUE(fs::is_empty(suya));
+    for (const fs::path& carpeta : {ocupada, abierta, suya})
+        EXPECT_TRUE(fs::is_empty(carpeta)) << carpeta;
 }
 
 // An installer that ends midway (closed, killed) leaves its setup running: the next install is
@@ -308,17 +311,18 @@ TEST_F(Instalar, AKilledInstallersTurnLastsUntilItsSetupEnds) {
     for (int i = 0; i < 1000 && !fs::exists(registro); ++i)
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
     ASSERT_TRUE(fs::exists(registro)) << "its setup runs";
+    const pid_t setup_suelto = proceso_de(setup());
+    ASSERT_GT(setup_suelto, 0);
     ::kill(instalador, SIGKILL);
     ::waitpid(instalador, nullptr, 0);
 
+    entorno.quitar("SETUP_FALSO_ESPERA_MS");
     EXPECT_EQ(mensaje(instalar_setup()), ya_en_curso);
-    const pid_t setup_suelto = proceso_de(setup());
-    ASSERT_GT(setup_suelto, 0);
     ::kill(setup_suelto, SIGKILL);
     ::waitpid(setup_suelto, nullptr, 0);
     ::prctl(PR_SET_CHILD_SUBREAPER, 0);
 
-    entorno.quitar("SETUP_FALSO_ESPERA_MS");
+    EXPECT_EQ(leer(registro), "/S\n") << "no second setup ran meanwhile";
     EXPECT_EQ(mensaje(instalar_setup()), "ok") << "once it has ended";
     EXPECT_EQ(leer(registro), "/S\n/S\n");
 }
