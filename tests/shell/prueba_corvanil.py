@@ -246,9 +246,10 @@ class Shell(unittest.TestCase):
         self.ventana_principal(p.pid)
         self.assertEqual(self.s.lanzar(entorno=entorno).wait(timeout=LIMITE), 0)
         self.assertEqual(self.s.pids(), [p.pid], "the second launch handed over to it")
-        self.assertEqual({f.name: f.stat().st_uid for f in abierta.iterdir()},
-                         {f"{IDENTIFICADOR}.lock": 65534, f"{IDENTIFICADOR}.sock": 65534},
-                         "nothing of the shell's there")
+        # The toolkit may keep its own things there; the shell keeps nothing of its there.
+        self.assertEqual({f.name: f.stat().st_uid for f in abierta.iterdir()
+                          if f.name.startswith((IDENTIFICADOR, "corvanil"))},
+                         {f"{IDENTIFICADOR}.lock": 65534, f"{IDENTIFICADOR}.sock": 65534})
 
     def test_a_squat_in_tmp_that_comes_and_goes_splits_no_shells(self):
         """Without a runtime folder the instance lives in /tmp, and the download in the temporary
