@@ -27,15 +27,23 @@ lib::Status SingleInstancePlugin::setup(App& app, const lib::Json&) {
         return {};
 
     if (!*claim) {
-        // A later launch: hand over and end here, whatever the outcome.
+        // A later launch: hand over and end here.
         std::error_code ec;
         std::string cwd = std::filesystem::current_path(ec).string();
         const std::string message =
             encode_instance_message({cwd, app.args(), platform::launch_token()});
-        (void)platform::hand_over(name, message, 40, std::chrono::milliseconds(25),
-                                  std::chrono::seconds(10));
-        std::fflush(nullptr);
-        std::_Exit(0);
+        if (!platform::hand_over(name, message, 40, std::chrono::milliseconds(25),
+                                 std::chrono::seconds(10))) {
+            // Not taken: a holder that was ending meanwhile leaves the instance to this launch,
+            // which then opens the window rather than ending with nothing shown.
+            claim = platform::claim_instance(name);
+            if (!claim)
+                return {};
+        }
+        if (!*claim) {
+            std::fflush(nullptr);
+            std::_Exit(0);
+        }
     }
 
     claim_ = std::make_unique<platform::InstanceClaim>(std::move(**claim));

@@ -42,18 +42,21 @@ lib::Status instalar(const Instalacion& instalacion) {
         return lib::error(std::string(preparar) + carpeta.error().message);
     // Every installer of this user finds the same folder: one of them at a time writes, runs and
     // deletes the one setup file there.
-    auto turno = platform::try_exclusive_lock(*carpeta / "instalacion.lock");
+    auto turno = platform::try_exclusive_lock(carpeta->entry("instalacion.lock"));
     if (!turno)
         return lib::error(std::string(preparar) + turno.error().message);
     if (!*turno)
         return lib::error(std::string(ya_en_curso));
-    const auto setup = *carpeta / nombre_archivo_setup();
+    // Written and run in the folder as it was checked, whatever its path leads to meanwhile.
+    const auto setup = carpeta->entry(nombre_archivo_setup());
     if (auto escrito = platform::write_new_file(setup, instalacion.paquete, 0700); !escrito)
         return lib::error(std::string(preparar) + escrito.error().message);
 
     (void)platform::end_processes_by_image(instalacion.imagen_shell);
 
-    auto codigo = platform::run_to_exit(setup, {"/S"});
+    // The setup holds the turn too: when this installer ends first (closed, killed), the next
+    // install waits all the same until the setup has ended.
+    auto codigo = platform::run_to_exit(setup, {"/S"}, **turno);
     (void)platform::delete_file(setup);
     if (!codigo)
         return lib::error(std::string(ejecutar) + codigo.error().message);

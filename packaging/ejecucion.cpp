@@ -12,7 +12,6 @@
 #include "platform/files.hpp"
 #include "platform/install_record.hpp"
 #include "platform/own_program.hpp"
-#include "platform/private_folder.hpp"
 #include "platform/process.hpp"
 #include "platform/shared_library.hpp"
 #include "platform/user_settings.hpp"
@@ -36,24 +35,12 @@ int fallar(std::string_view mensaje) {
     return fallido;
 }
 
-// The wizard's module, unpacked into a fresh private working folder that goes as soon as the
-// module is loaded.
+// The wizard's module, loaded from memory: what loads is exactly what the package carries.
 lib::Result<void*> cargar_asistente(const Carga& carga, const char* simbolo) {
     auto modulo = carga.entrada(entrada_asistente);
     if (!modulo)
         return lib::error("el paquete no lleva su asistente");
-    auto privada = platform::private_temp_folder();
-    if (!privada)
-        return privada.error();
-    auto trabajo = platform::fresh_folder_in(*privada, "instalacion-");
-    if (!trabajo)
-        return trabajo.error();
-    const fs::path archivo = *trabajo / std::string(entrada_asistente);
-    auto escrito = platform::write_new_file(archivo, *modulo, 0700);
-    auto simbolo_cargado = escrito ? platform::load_module_symbol(archivo, simbolo)
-                                   : lib::Result<void*>(escrito.error());
-    (void)platform::remove_tree(*trabajo);
-    return simbolo_cargado;
+    return platform::load_carried_module_symbol(*modulo, entrada_asistente, simbolo);
 }
 
 Contenido contenido_de(const Carga& carga) {

@@ -14,19 +14,23 @@ class ExclusiveLock {
 public:
     ExclusiveLock(ExclusiveLock&&) noexcept;
     ExclusiveLock& operator=(ExclusiveLock&&) noexcept;
-    ~ExclusiveLock(); // lets the lock go
+    ~ExclusiveLock(); // lets the lock go, unless a program started with it holds it still
 
+    // The holder as the system knows it, for the platform's own code.
     struct Held;
+    const Held& held() const { return *held_; }
+
+    explicit ExclusiveLock(std::unique_ptr<Held> held);
 
 private:
-    explicit ExclusiveLock(std::unique_ptr<Held> held);
     std::unique_ptr<Held> held_;
-    friend lib::Result<std::optional<ExclusiveLock>>
-    try_exclusive_lock(const std::filesystem::path&);
 };
 
 // Takes the lock named by `file` (made when missing, never through a link), at once: none while
 // another holder has it, in this process or another. The error is the system's text.
 lib::Result<std::optional<ExclusiveLock>> try_exclusive_lock(const std::filesystem::path& file);
+
+// As try_exclusive_lock, but waits while another holder has it.
+lib::Result<ExclusiveLock> exclusive_lock(const std::filesystem::path& file);
 
 } // namespace platform

@@ -9,6 +9,8 @@
 
 namespace platform {
 
+class ExclusiveLock;
+
 // Starts the program at exactly `program` (never looked up in a search path) with `args`, this
 // process's environment, working folder and standard handles, and waits for it without a limit.
 // The exit code; a process that the system ended (a crash, a kill) gives a code above 128, as a
@@ -16,5 +18,11 @@ namespace platform {
 // e.g. "Permission denied (os error 13)".
 lib::Result<int> run_to_exit(const std::filesystem::path& program,
                              const std::vector<std::string>& args);
+
+// As above; the program holds `lock` too for as long as it runs, so that the lock outlasts this
+// process when it ends (or is killed) first. Programs that it starts in turn and that keep what
+// it got hold it as well.
+lib::Result<int> run_to_exit(const std::filesystem::path& program,
+                             const std::vector<std::string>& args, const ExclusiveLock& lock);
 
 } // namespace platform

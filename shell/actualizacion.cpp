@@ -21,9 +21,9 @@ constexpr std::string_view firma_programa = "\x7f"
 constexpr const char* paquete_ca_sistema = "/etc/ssl/certs/ca-certificates.crt";
 
 // curl's --cacert replaces the system's authorities, so a test build hands it both.
-std::optional<fs::path> autoridades_con_pruebas(const fs::path& carpeta) {
+std::optional<fs::path> autoridades_con_pruebas(const platform::PrivateFolder& carpeta) {
     auto sistema = platform::read_file(paquete_ca_sistema).value_or("");
-    fs::path ruta = carpeta / "corvanil-autoridades-pruebas.pem";
+    fs::path ruta = carpeta.entry("corvanil-autoridades-pruebas.pem");
     if (!platform::write_new_file(ruta, sistema + "\n" + std::string(ajustes::ca_pruebas), 0600))
         return std::nullopt;
     return ruta;
@@ -39,12 +39,13 @@ void borrar_si_excede(const fs::path& descarga) {
 
 // The update's steps: the alert to show when one fails, none once the setup is on its way.
 std::optional<std::string_view> lanzar_actualizacion() {
-    // Only this user can enter the folder, so nobody else can plant or swap the download. There
-    // is always a temporary folder here, so aviso_sin_temporal has no step of its own.
+    // Only this user can change the folder, and it is reached as it was checked, so nobody else
+    // can plant or swap the download. There is always a temporary folder here, so
+    // aviso_sin_temporal has no step of its own.
     auto carpeta = platform::private_temp_folder();
     if (!carpeta)
         return aviso_carpeta_temporal;
-    const fs::path descarga = *carpeta / archivo_descarga;
+    const fs::path descarga = carpeta->entry(archivo_descarga);
 
     auto args =
         argumentos_curl(std::string(ajustes::url_base) + "/escritorio/actualizar?modo=auto");

@@ -6,6 +6,7 @@
 #include <csignal>
 #include <fstream>
 #include <random>
+#include <sys/prctl.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -68,7 +69,7 @@ protected:
         return instalar(Instalacion{paquete, imagen});
     }
     lib::Status instalar_setup() { return instalar_con(ajustes::paquete()); }
-    fs::path carpeta_setup() const { return platform::private_temp_folder().value(); }
+    fs::path carpeta_setup() const { return platform::private_temp_folder().value().path(); }
     fs::path setup() const { return carpeta_setup() / nombre_archivo_setup(); }
     std::string mensaje(const lib::Status& s) const { return s ? "ok" : s.error().message; }
 
@@ -86,6 +87,41 @@ protected:
         for (int i = 0; i < 500 && fs::read_symlink(exe, ec) != programa; ++i)
             std::this_thread::sleep_for(std::chrono::milliseconds(2));
         return pid;
+    }
+    // An install in a process of its own, once its setup has started (the record has grown), or
+    // after a while.
+    pid_t instalar_aparte() {
+        const std::string antes = leer(registro);
+        const pid_t pid = ::fork();
+        if (pid == 0)
+            ::_exit(instalar_setup() ? 0 : 1);
+        for (int i = 0; i < 1000 && leer(registro) == antes; ++i)
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        return pid;
+    }
+
+    // A temporary-files folder shared as /tmp is; this user's name in it, which another user may
+    // take first.
+    fs::path temporal_compartido() {
+        const fs::path compartida = entorno.raiz / "compartida";
+        fs::create_directory(compartida);
+        fs::permissions(compartida, fs::perms(01777));
+        fs::permissions(entorno.raiz, fs::perms(0755));
+        entorno.quitar("TEMP");
+        entorno.poner("TMPDIR", compartida.string());
+        return compartida / ("corvanil-" + std::to_string(::geteuid()));
+    }
+
+    // The process that runs the program file `programa`; 0 when none.
+    static pid_t proceso_de(const fs::path& programa) {
+        std::error_code ec;
+        for (const auto& d : fs::directory_iterator("/proc")) {
+            const std::string nombre = d.path().filename();
+            if (nombre.find_first_not_of("0123456789") == std::string::npos &&
+                fs::read_symlink(d.path() / "exe", ec) == programa)
+                return static_cast<pid_t>(std::stol(nombre));
+        }
+        return 0;
     }
     static bool sigue(pid_t pid) {
         int status = 0;
@@ -196,11 +232,7 @@ TEST_F(Instalar, UnwritableTemporaryFolder) {
 // second is refused, and it installs once the first has ended.
 TEST_F(Instalar, OneInstallAtATimeAcrossProcesses) {
     entorno.poner("SETUP_FALSO_ESPERA_MS", "2000");
-    const pid_t primero = ::fork();
-    if (primero == 0)
-        ::_exit(instalar_setup() ? 0 : 1);
-    for (int i = 0; i < 1000 && !fs::exists(registro); ++i)
-        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    const pid_t primero = instalar_aparte();
     ASSERT_TRUE(fs::exists(registro)) << "the first one's setup runs";
     EXPECT_EQ(mensaje(instalar_setup()), ya_en_curso);
     int estado = 0;
@@ -213,25 +245,86 @@ TEST_F(Instalar, OneInstallAtATimeAcrossProcesses) {
 }
 
 // Another user who made this user's folder name in the shared temporary folder first cannot stop
-// installs: the setup goes through a private folder of the user's own elsewhere.
-TEST_F(Instalar, AnotherUsersSquatInTheTemporaryFolder) {
-    const fs::path compartida = entorno.raiz / "compartida";
-    fs::create_directory(compartida);
-    fs::permissions(compartida, fs::perms(01777));
-    fs::permissions(entorno.raiz, fs::perms(0755));
-    entorno.quitar("TEMP");
-    entorno.poner("TMPDIR", compartida.string());
+// installs: the setup goes through a private folder of the user's own elsewhere. Installers that
+// start after the squat has gone keep to that folder: one install at a time still, the same
+// setup file.
+TEST_F(Instalar, ASquatInTheTemporaryFolderThatComesAndGoes) {
+    const fs::path ocupada = temporal_compartido();
+    const fs::path propia = entorno.raiz / "cache" / ocupada.filename();
     entorno.quitar("XDG_RUNTIME_DIR");
     entorno.poner("XDG_CACHE_HOME", (entorno.raiz / "cache").string());
-    const std::string carpeta = "corvanil-" + std::to_string(::geteuid());
-    const fs::path ocupada = compartida / carpeta;
-    ASSERT_EQ(platform::test_support::in_child_as_other_user(
-                  [&] { return std::to_string(::symlink("/tmp", ocupada.c_str())); }),
-              "0");
+    const auto ocupar = [&](bool tomar) {
+        return platform::test_support::in_child_as_other_user([&] {
+            return std::to_string(tomar ? ::symlink("/tmp", ocupada.c_str())
+                                        : ::unlink(ocupada.c_str()));
+        });
+    };
+    ASSERT_EQ(ocupar(true), "0");
     EXPECT_EQ(mensaje(instalar_setup()), "ok");
     EXPECT_EQ(leer(registro), "/S\n");
-    EXPECT_EQ(carpeta_setup(), entorno.raiz / "cache" / carpeta);
+    EXPECT_EQ(carpeta_setup(), propia);
     EXPECT_TRUE(fs::is_symlink(ocupada));
+
+    entorno.poner("SETUP_FALSO_ESPERA_MS", "2000");
+    const pid_t primero = instalar_aparte();
+    ASSERT_EQ(leer(registro), "/S\n/S\n") << "the first one's setup runs";
+    ASSERT_EQ(ocupar(false), "0");
+    EXPECT_EQ(mensaje(instalar_setup()), ya_en_curso) << "the same turn";
+    int estado = 0;
+    ::waitpid(primero, &estado, 0);
+    EXPECT_TRUE(WIFEXITED(estado) && WEXITSTATUS(estado) == 0);
+    entorno.quitar("SETUP_FALSO_ESPERA_MS");
+    EXPECT_EQ(mensaje(instalar_setup()), "ok");
+    EXPECT_EQ(carpeta_setup(), propia) << "the same folder";
+    EXPECT_FALSE(fs::exists(fs::symlink_status(ocupada))) << "the shared name stays free";
+}
+
+// With a squat and no place of the user's own that nobody else can change, the page is told why.
+TEST_F(Instalar, NoSafeFolderIsToldInSpanish) {
+    const fs::path ocupada = temporal_compartido();
+    // The other user could swap what is in their folder after it was checked.
+    const fs::path suya = entorno.raiz / "suya";
+    fs::create_directory(suya);
+    fs::permissions(suya, fs::perms(0777));
+    ASSERT_EQ(::chown(suya.c_str(), 65534, 65534), 0);
+    const fs::path abierta = entorno.raiz / "como-tmp";
+    fs::create_directory(abierta);
+    fs::permissions(abierta, fs::perms(01777));
+    entorno.poner("XDG_RUNTIME_DIR", abierta.string());
+    entorno.poner("XDG_CACHE_HOME", (suya / "cache").string());
+    ASSERT_EQ(platform::test_support::in_child_as_other_user(
+                  [&] { return std::to_string(::mkdir(ocupada.c_str(), 0777)); }),
+              "0");
+    EXPECT_EQ(mensaje(instalar_setup()),
+              "No se pudo preparar la instalación: otro usuario ocupa " + ocupada.string() +
+                  " y no hay otra carpeta tuya en la que nadie más pueda escribir");
+    EXPECT_FALSE(fs::exists(registro)) << "no setup ran";
+    for (const fs::path& carpeta : {ocupada, abierta, suya})
+        EXPECT_TRUE(fs::is_empty(carpeta)) << carpeta;
+}
+
+// An installer that ends midway (closed, killed) leaves its setup running: the next install is
+// refused until that setup has ended.
+TEST_F(Instalar, AKilledInstallersTurnLastsUntilItsSetupEnds) {
+    entorno.poner("SETUP_FALSO_ESPERA_MS", "600000");
+    // The setup, orphaned by the kill, comes to this process to be awaited.
+    ASSERT_EQ(::prctl(PR_SET_CHILD_SUBREAPER, 1), 0);
+    const pid_t instalador = instalar_aparte();
+    ASSERT_TRUE(fs::exists(registro)) << "its setup runs";
+    const pid_t setup_suelto = proceso_de(setup());
+    ASSERT_GT(setup_suelto, 0);
+    ::kill(instalador, SIGKILL);
+    ::waitpid(instalador, nullptr, 0);
+
+    entorno.quitar("SETUP_FALSO_ESPERA_MS");
+    EXPECT_EQ(mensaje(instalar_setup()), ya_en_curso);
+    ::kill(setup_suelto, SIGKILL);
+    ::waitpid(setup_suelto, nullptr, 0);
+    ::prctl(PR_SET_CHILD_SUBREAPER, 0);
+
+    EXPECT_EQ(leer(registro), "/S\n") << "no second setup ran meanwhile";
+    EXPECT_EQ(mensaje(instalar_setup()), "ok") << "once it has ended";
+    EXPECT_EQ(leer(registro), "/S\n/S\n");
 }
 
 TEST_F(Instalar, PartlyWrittenSetupStays) {

@@ -7,10 +7,11 @@ namespace platform {
 
 namespace {
 
-// The module is loaded at the first check and kept for the next ones.
+// The module is loaded at the first check that can load it and kept for the next ones.
 lib::Result<detail::SignatureCheckEntry*> signature_check() {
-    static const lib::Result<void*> entry = load_carried_module_symbol(
-        detail::signature_check_module(), "signature-check", detail::signature_check_entry);
+    auto entry =
+        load_carried_module_symbol(detail::signature_check_module(), detail::signature_check_name,
+                                   detail::signature_check_entry);
     if (!entry)
         return lib::error("cannot load the signature check: " + entry.error().message);
     return reinterpret_cast<detail::SignatureCheckEntry*>(*entry);

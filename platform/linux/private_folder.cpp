@@ -1,88 +1,200 @@
 #include "platform/private_folder.hpp"
 
 #include <cerrno>
-#include <cstdlib>
 #include <fcntl.h>
 #include <optional>
 #include <string>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <utility>
 
 #include "platform/env.hpp"
-#include "platform/files.hpp"
+#include "platform/exclusive_lock.hpp"
+#include "platform/linux/fd.hpp"
+#include "platform/linux/own_place.hpp"
+#include "platform/private_folder_choice.hpp"
 
 namespace platform {
 
 namespace fs = std::filesystem;
+using detail::Fd;
+using detail::only_this_user_can_change;
+using detail::own_place;
+using detail::OwnPlace;
+
+struct PrivateFolder::Held {
+    Fd fd;
+    fs::path path;
+};
+
+PrivateFolder::PrivateFolder(std::unique_ptr<Held> held) : held_(std::move(held)) {}
+PrivateFolder::PrivateFolder(PrivateFolder&&) noexcept = default;
+PrivateFolder& PrivateFolder::operator=(PrivateFolder&&) noexcept = default;
+PrivateFolder::~PrivateFolder() = default;
+
+const fs::path& PrivateFolder::path() const {
+    return held_->path;
+}
 
 namespace {
 
-fs::path folder_of_user(const fs::path& shared, std::string_view name) {
+// The system's link to an open folder: a path looked up through it reaches that folder itself.
+fs::path through(int folder, std::string_view name) {
+    return fs::path("/proc/" + std::to_string(::getpid()) + "/fd/" + std::to_string(folder)) / name;
+}
+
+PrivateFolder folder_of(Fd fd, fs::path path) {
+    return PrivateFolder(
+        std::make_unique<PrivateFolder::Held>(PrivateFolder::Held{std::move(fd), std::move(path)}));
+}
+
+std::string own_name(std::string_view name) {
     // The user id in the name keeps users apart where the folder is shared by all of them.
-    return shared / (std::string(name) + "-" + std::to_string(::geteuid()));
+    return std::string(name) + "-" + std::to_string(::geteuid());
 }
 
-// Something stands there that is not this user's folder.
-bool taken_by_another(const fs::path& folder) {
+lib::Error os_error(int errnum) {
+    return lib::error(lib::os_error_text(errnum));
+}
+
+// What stands at `name` in the folder open as `parent`.
+struct Look {
+    Standing standing = Standing::missing;
+    Fd folder;   // open, when it is this user's own
+    int why = 0; // else why not, as the system's error number
+};
+
+lib::Result<Look> look_at(int parent, const std::string& name) {
+    Fd fd(::openat(parent, name.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+    if (fd.get() < 0) {
+        const int e = errno;
+        if (e == ENOENT)
+            return Look{Standing::missing, Fd(), e};
+        // A link (never followed), a file, a FIFO, a folder that only its owner may open.
+        if (e == ENOTDIR || e == ELOOP || e == EACCES)
+            return Look{Standing::other, Fd(), e};
+        return os_error(e);
+    }
     struct stat st {};
-    return ::lstat(folder.c_str(), &st) == 0 && !(S_ISDIR(st.st_mode) && st.st_uid == ::geteuid());
+    if (::fstat(fd.get(), &st) != 0)
+        return os_error(errno);
+    if (st.st_uid != ::geteuid())
+        return Look{Standing::other, Fd(), EPERM};
+    if ((st.st_mode & 077) != 0 && ::fchmod(fd.get(), 0700) != 0)
+        return os_error(errno);
+    return Look{Standing::own, std::move(fd), 0};
 }
 
-std::optional<fs::path> own_root() {
-    if (auto runtime = folder_env("XDG_RUNTIME_DIR"))
-        return runtime;
-    if (auto cache = folder_env("XDG_CACHE_HOME"))
-        return cache;
-    if (auto home = folder_env("HOME"))
-        return *home / ".cache";
-    return std::nullopt;
+// As look_at, once the folder is made where nothing stood.
+lib::Result<Look> make_and_look(int parent, const std::string& name) {
+    if (::mkdirat(parent, name.c_str(), 0700) != 0 && errno != EEXIST)
+        return os_error(errno);
+    return look_at(parent, name);
+}
+
+lib::Error taken(const fs::path& folder) {
+    return lib::error("otro usuario ocupa " + folder.string() +
+                      " y no hay otra carpeta tuya en la que nadie más pueda escribir");
+}
+
+// The folder that the choice over what stands at the two places gives. Without `make`, none
+// when that folder is still to be made.
+lib::Result<std::optional<PrivateFolder>> choose_and_take(int parent, const fs::path& shared,
+                                                          const std::string& name,
+                                                          const std::optional<OwnPlace>& place,
+                                                          bool make) {
+    // A name found free may be taken by another user before it is made here: the choice is then
+    // made again over what stands now.
+    for (int round = 0; round < 4; ++round) {
+        auto in_shared = look_at(parent, name);
+        if (!in_shared)
+            return in_shared.error();
+        std::optional<Look> fallback;
+        if (place && !place->missing) {
+            auto found = look_at(place->fd.get(), name);
+            if (!found)
+                return found.error();
+            fallback = std::move(*found);
+        } else if (place) {
+            fallback = Look{Standing::missing, Fd(), ENOENT};
+        }
+        const auto choice = choose_private_folder(
+            {in_shared->standing,
+             fallback ? std::optional<Standing>(fallback->standing) : std::nullopt});
+        if (choice == PrivateFolderChoice::none)
+            return taken(shared / name);
+        const bool falls_back = choice == PrivateFolderChoice::fallback;
+        Look& chosen = falls_back ? *fallback : *in_shared;
+        const fs::path path = (falls_back ? place->path : shared) / name;
+        if (chosen.standing == Standing::own)
+            return std::optional<PrivateFolder>(folder_of(std::move(chosen.folder), path));
+        if (!make)
+            return std::optional<PrivateFolder>();
+        auto made = make_and_look(falls_back ? place->fd.get() : parent, name);
+        if (!made)
+            return made.error();
+        if (made->standing == Standing::own)
+            return std::optional<PrivateFolder>(folder_of(std::move(made->folder), path));
+    }
+    return taken(shared / name);
 }
 
 } // namespace
 
-lib::Result<fs::path> private_folder_in(const fs::path& shared, std::string_view name) {
-    fs::path folder = folder_of_user(shared, name);
-    if (::mkdir(folder.c_str(), 0700) != 0 && errno != EEXIST)
-        return lib::error(lib::os_error_text(errno));
-    int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
-    if (fd < 0)
-        return lib::error(lib::os_error_text(errno)); // a link gives ELOOP
-    struct stat st {};
-    int err = 0;
-    if (::fstat(fd, &st) != 0)
-        err = errno;
-    else if (!S_ISDIR(st.st_mode))
-        err = ENOTDIR;
-    else if (st.st_uid != ::geteuid())
-        err = EPERM;
-    else if ((st.st_mode & 077) != 0 && ::fchmod(fd, 0700) != 0)
-        err = errno;
-    ::close(fd);
-    if (err != 0)
-        return lib::error(lib::os_error_text(err));
-    return folder;
+fs::path PrivateFolder::entry(std::string_view name) const {
+    return through(held_->fd.get(), name);
 }
 
-lib::Result<fs::path> private_folder_for(const fs::path& shared, std::string_view name) {
-    auto folder = private_folder_in(shared, name);
-    if (folder || !taken_by_another(folder_of_user(shared, name)))
-        return folder;
-    auto root = own_root();
-    if (!root || !create_folders(*root))
-        return folder;
-    return private_folder_in(*root, name);
+lib::Result<PrivateFolder> private_folder_in(const fs::path& shared, std::string_view name) {
+    const std::string own = own_name(name);
+    Fd parent(::open(shared.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC));
+    if (parent.get() < 0)
+        return os_error(errno);
+    auto made = make_and_look(parent.get(), own);
+    if (!made)
+        return made.error();
+    if (made->standing != Standing::own)
+        return os_error(made->why);
+    return folder_of(std::move(made->folder), shared / own);
 }
 
-lib::Result<fs::path> private_temp_folder() {
+lib::Result<PrivateFolder> private_folder_for(const fs::path& shared, std::string_view name) {
+    const std::string own = own_name(name);
+    Fd parent(::open(shared.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC));
+    if (parent.get() < 0)
+        return os_error(errno);
+    // A folder that stands already is taken at once, as every process of the user takes it.
+    auto standing = choose_and_take(parent.get(), shared, own, own_place(false), false);
+    if (!standing)
+        return standing.error();
+    if (*standing)
+        return std::move(**standing);
+
+    // Something is to be made: by one process of the user at a time, so that a process that
+    // falls back and one that makes the shared folder cannot both do so.
+    auto place = own_place(true);
+    std::optional<ExclusiveLock> turn;
+    if (place)
+        if (auto lock = exclusive_lock(through(place->fd.get(), own + ".lock")))
+            turn = std::move(*lock);
+    auto made = choose_and_take(parent.get(), shared, own, place, true);
+    if (!made)
+        return made.error();
+    return std::move(**made);
+}
+
+lib::Result<PrivateFolder> private_temp_folder() {
     return private_folder_for(temp_dir(), "corvanil");
 }
 
-lib::Result<fs::path> fresh_folder_in(const fs::path& parent, std::string_view prefix) {
-    std::string name = (parent / (std::string(prefix) + "XXXXXX")).string();
-    // mkdtemp tries fresh names until one is free, and makes the folder 0700.
-    if (::mkdtemp(name.data()) == nullptr)
-        return lib::error(lib::os_error_text(errno));
-    return fs::path(name);
+lib::Result<PrivateFolder> private_runtime_folder(std::string_view name) {
+    if (auto runtime = folder_env("XDG_RUNTIME_DIR")) {
+        Fd fd(::open(runtime->c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+        if (fd.get() >= 0 && only_this_user_can_change(fd.get()))
+            return folder_of(std::move(fd), *runtime);
+    }
+    // /tmp is shared between users: anything of ours there lives in a folder of our own.
+    return private_folder_for("/tmp", name);
 }
 
 } // namespace platform

@@ -6,24 +6,27 @@
 #include <sys/wait.h>
 #include <thread>
 
+#include "platform/linux/exclusive_lock_held.hpp"
 #include "platform/linux/spawn.hpp"
 
 extern char** environ;
 
 namespace platform {
 
-lib::Result<int> run_to_exit(const std::filesystem::path& program,
-                             const std::vector<std::string>& args) {
+namespace {
+
+lib::Result<int> run(const std::filesystem::path& program, const std::vector<std::string>& args,
+                     const posix_spawn_file_actions_t* actions) {
     const std::string path = program.string();
     std::vector<char*> argv = detail::argv_of(path, args);
 
     pid_t pid = 0;
-    int rc = ::posix_spawn(&pid, path.c_str(), nullptr, nullptr, argv.data(), environ);
+    int rc = ::posix_spawn(&pid, path.c_str(), actions, nullptr, argv.data(), environ);
     // A file written just before can still be open for writing in a child that another thread
     // forked meanwhile, until that child execs: try again for a moment.
     for (int tries = 0; rc == ETXTBSY && tries < 20; ++tries) {
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
-        rc = ::posix_spawn(&pid, path.c_str(), nullptr, nullptr, argv.data(), environ);
+        rc = ::posix_spawn(&pid, path.c_str(), actions, nullptr, argv.data(), environ);
     }
     if (rc != 0)
         return lib::error(lib::os_error_text(rc));
@@ -36,6 +39,26 @@ lib::Result<int> run_to_exit(const std::filesystem::path& program,
     if (WIFSIGNALED(status))
         return 128 + WTERMSIG(status);
     return WEXITSTATUS(status);
+}
+
+} // namespace
+
+lib::Result<int> run_to_exit(const std::filesystem::path& program,
+                             const std::vector<std::string>& args) {
+    return run(program, args, nullptr);
+}
+
+lib::Result<int> run_to_exit(const std::filesystem::path& program,
+                             const std::vector<std::string>& args, const ExclusiveLock& lock) {
+    // Duplicated onto itself, the lock's descriptor stays open across the exec in that child
+    // alone: no other program this process starts meanwhile gets it.
+    const int fd = lock.held().fd.get();
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, fd, fd);
+    auto code = run(program, args, &actions);
+    posix_spawn_file_actions_destroy(&actions);
+    return code;
 }
 
 } // namespace platform

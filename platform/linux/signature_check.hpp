@@ -16,6 +16,9 @@ struct SignatureCheck {
 using SignatureCheckEntry = void(const SignatureCheck& check, std::string& error);
 inline constexpr char signature_check_entry[] = "cv_signature_check";
 
+// The module's own name (its soname), by which a loaded one is found.
+inline constexpr char signature_check_name[] = "cv-signature-check";
+
 // The module's bytes, as the build puts them in the program.
 std::string_view signature_check_module();
 

@@ -17,7 +17,6 @@
 #include <vector>
 
 #include "lib/thread.hpp"
-#include "platform/env.hpp"
 #include "platform/exclusive_lock.hpp"
 #include "platform/linux/fd.hpp"
 #include "platform/linux/single_instance.hpp"
@@ -30,6 +29,7 @@ using detail::Fd;
 using Clock = std::chrono::steady_clock;
 
 struct InstanceClaim::State {
+    std::optional<PrivateFolder> folder; // the socket's path leads into it
     std::optional<ExclusiveLock> lock;
     Fd listener; // listening, non-blocking, close-on-exec
     fs::path socket;
@@ -168,19 +168,14 @@ void serve(int listener, int stop, std::size_t max_size, std::chrono::millisecon
 
 } // namespace
 
-lib::Result<InstancePaths> instance_paths(std::string_view name) {
-    fs::path dir;
-    if (auto xdg = folder_env("XDG_RUNTIME_DIR")) {
-        dir = *xdg;
-    } else {
-        // /tmp is shared between users: anything of ours there lives in a folder of our own.
-        auto folder = private_folder_for("/tmp", name);
-        if (!folder)
-            return folder.error();
-        dir = *folder;
-    }
+lib::Result<InstancePlace> instance_place(std::string_view name) {
+    auto folder = private_runtime_folder(name);
+    if (!folder)
+        return folder.error();
     const std::string base(name);
-    return InstancePaths{dir / (base + ".lock"), dir / (base + ".sock")};
+    fs::path lock = folder->entry(base + ".lock");
+    fs::path socket = folder->entry(base + ".sock");
+    return InstancePlace{std::move(*folder), std::move(lock), std::move(socket)};
 }
 
 InstanceClaim::InstanceClaim(std::unique_ptr<State> state) : state_(std::move(state)) {}
@@ -189,36 +184,37 @@ InstanceClaim& InstanceClaim::operator=(InstanceClaim&&) noexcept = default;
 InstanceClaim::~InstanceClaim() = default;
 
 lib::Result<std::optional<InstanceClaim>> claim_instance(std::string_view name) {
-    auto paths = instance_paths(name);
-    if (!paths)
-        return paths.error();
-    auto lock = try_exclusive_lock(paths->lock);
+    auto place = instance_place(name);
+    if (!place)
+        return place.error();
+    const fs::path shown = place->folder.path() / name;
+    auto lock = try_exclusive_lock(place->lock);
     if (!lock)
-        return lib::error("cannot lock " + paths->lock.string() + ": " + lock.error().message);
+        return lib::error("cannot lock " + shown.string() + ".lock: " + lock.error().message);
     if (!*lock)
         return std::optional<InstanceClaim>();
 
-    auto address = socket_address(paths->socket);
+    auto address = socket_address(place->socket);
     if (!address)
         return address.error();
     // Whoever held the lock before us is gone; its socket file is stale.
-    if (::unlink(paths->socket.c_str()) != 0 && errno != ENOENT)
-        return lib::error("cannot remove " + paths->socket.string() + ": " +
-                          lib::os_error_text(errno));
+    if (::unlink(place->socket.c_str()) != 0 && errno != ENOENT)
+        return lib::error("cannot remove " + shown.string() +
+                          ".sock: " + lib::os_error_text(errno));
     Fd listener(::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0));
     if (listener.get() < 0)
         return lib::error("cannot make a socket: " + lib::os_error_text(errno));
     if (::bind(listener.get(), reinterpret_cast<const sockaddr*>(&*address), sizeof(*address)) != 0)
-        return lib::error("cannot bind " + paths->socket.string() + ": " +
-                          lib::os_error_text(errno));
+        return lib::error("cannot bind " + shown.string() + ".sock: " + lib::os_error_text(errno));
     auto state = std::make_unique<InstanceClaim::State>();
+    state->socket = place->socket;
+    state->folder = std::move(place->folder);
     state->lock = std::move(*lock);
     state->listener = std::move(listener);
-    state->socket = paths->socket;
-    ::chmod(paths->socket.c_str(), 0600);
+    ::chmod(state->socket.c_str(), 0600);
     if (::listen(state->listener.get(), 16) != 0)
-        return lib::error("cannot listen on " + paths->socket.string() + ": " +
-                          lib::os_error_text(errno));
+        return lib::error("cannot listen on " + shown.string() +
+                          ".sock: " + lib::os_error_text(errno));
     return std::optional<InstanceClaim>(InstanceClaim(std::move(state)));
 }
 
@@ -242,11 +238,11 @@ lib::Status InstanceClaim::listen(std::size_t max_size, std::chrono::millisecond
 
 lib::Status hand_over(std::string_view name, std::string_view message, int tries,
                       std::chrono::milliseconds interval, std::chrono::milliseconds timeout) {
-    auto paths = instance_paths(name);
-    if (!paths)
-        return paths.error();
-    const fs::path& socket = paths->socket;
-    auto address = socket_address(socket);
+    auto place = instance_place(name);
+    if (!place)
+        return place.error();
+    const fs::path shown = place->folder.path() / (std::string(name) + ".sock");
+    auto address = socket_address(place->socket);
     if (!address)
         return address.error();
     Fd connection;
@@ -265,7 +261,7 @@ lib::Status hand_over(std::string_view name, std::string_view message, int tries
         last_error = errno;
     }
     if (connection.get() < 0)
-        return lib::error("no running instance at " + socket.string() + ": " +
+        return lib::error("no running instance at " + shown.string() + ": " +
                           lib::os_error_text(last_error));
     if (!peer_is_same_user(connection.get()))
         return lib::error("the instance socket belongs to another user");

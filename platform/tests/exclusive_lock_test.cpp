@@ -4,9 +4,14 @@
 
 #include <csignal>
 #include <filesystem>
+#include <fstream>
+#include <string>
+#include <sys/prctl.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include "platform/run_to_exit.hpp"
 #include "platform/tests/scratch_folder.hpp"
 
 namespace platform {
@@ -73,6 +78,44 @@ TEST(ExclusiveLock, OneHolderAtATimeUntilItLetsGoOrIsKilled) {
     auto through_link = try_exclusive_lock(scratch.root / "enlace.lock");
     ASSERT_FALSE(through_link);
     EXPECT_EQ(through_link.error().message, "Too many levels of symbolic links (os error 40)");
+}
+
+// A program started with the lock holds it as long as it runs: the lock outlasts a holder that is
+// killed meanwhile, and goes with the program's end.
+TEST(ExclusiveLock, AProgramStartedWithItHoldsItUntilItEnds) {
+    test_support::ScratchFolder scratch("exclusive-lock-test");
+    const fs::path file = scratch.root / "instalacion.lock";
+    const fs::path started = scratch.root / "iniciado", release = scratch.root / "terminar";
+    ASSERT_EQ(::mkfifo(started.c_str(), 0600), 0);
+    ASSERT_EQ(::mkfifo(release.c_str(), 0600), 0);
+    // The program, orphaned when its holder is killed, comes to this process to be awaited.
+    ASSERT_EQ(::prctl(PR_SET_CHILD_SUBREAPER, 1), 0);
+    pid_t holder = ::fork();
+    if (holder == 0) {
+        auto lock = try_exclusive_lock(file);
+        if (!lock || !*lock)
+            ::_exit(1);
+        (void)run_to_exit(
+            "/bin/sh",
+            {"-c", R"(echo $$ > "$1"; read x < "$2")", "sh", started.string(), release.string()},
+            **lock);
+        ::_exit(0);
+    }
+    std::string pid_text;
+    {
+        std::ifstream in(started); // opens once the program has
+        std::getline(in, pid_text);
+    }
+    const pid_t program = std::stoi(pid_text);
+    EXPECT_EQ(in_another_process(file), 'l');
+    ::kill(holder, SIGKILL);
+    ::waitpid(holder, nullptr, 0);
+    EXPECT_EQ(in_another_process(file), 'l') << "the program still holds it";
+
+    { std::ofstream(release) << "\n"; }
+    ::waitpid(program, nullptr, 0);
+    ::prctl(PR_SET_CHILD_SUBREAPER, 0);
+    EXPECT_EQ(in_another_process(file), 't') << "gone with the program";
 }
 
 } // namespace

@@ -7,11 +7,12 @@
 #include <functional>
 #include <optional>
 #include <sys/stat.h>
-#include <sys/wait.h>
 #include <unistd.h>
 #include <vector>
 
 #include "platform/env.hpp"
+#include "platform/files.hpp"
+#include "platform/run_to_exit.hpp"
 #include "platform/tests/other_user.hpp"
 #include "platform/tests/scratch_folder.hpp"
 
@@ -19,32 +20,46 @@ namespace platform {
 namespace {
 
 namespace fs = std::filesystem;
+using test_support::in_child;
 using test_support::in_child_as_other_user;
+
+const std::string uid = std::to_string(::geteuid());
 
 struct Shared : test_support::ScratchFolder {
     Shared() : ScratchFolder("private-folder-test") {}
     fs::path expected(std::string_view name) const {
-        return root / (std::string(name) + "-" + std::to_string(::geteuid()));
+        return root / (std::string(name) + "-" + uid);
     }
 };
 
 mode_t mode_of(const fs::path& p) {
     struct stat st {};
     ::lstat(p.c_str(), &st);
-    return st.st_mode & 0777;
+    return st.st_mode & 07777;
+}
+
+uid_t owner_of(const fs::path& p) {
+    struct stat st {};
+    ::lstat(p.c_str(), &st);
+    return st.st_uid;
+}
+
+std::string read(const fs::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    return std::string((std::istreambuf_iterator<char>(in)), {});
 }
 
 TEST(PrivateFolder, MadeForThisUserAloneAndTightenedWhenLoose) {
     Shared shared;
     auto made = private_folder_in(shared.root, "corvanil");
     ASSERT_TRUE(made) << made.error().message;
-    EXPECT_EQ(*made, shared.expected("corvanil"));
-    EXPECT_EQ(mode_of(*made), 0700u);
+    EXPECT_EQ(made->path(), shared.expected("corvanil"));
+    EXPECT_EQ(mode_of(made->path()), 0700u);
 
-    ::chmod(made->c_str(), 0777);
+    ::chmod(made->path().c_str(), 0777);
     auto again = private_folder_in(shared.root, "corvanil");
     ASSERT_TRUE(again);
-    EXPECT_EQ(mode_of(*again), 0700u);
+    EXPECT_EQ(mode_of(again->path()), 0700u);
 }
 
 TEST(PrivateFolder, RefusesWhatIsNotAFolderOfItsOwn) {
@@ -105,23 +120,47 @@ struct SavedVariables {
     }
 };
 
+// A temporary-files folder shared as /tmp is, and a home with the user's runtime and cache
+// folders, which the variables name.
+class Places : public ::testing::Test {
+protected:
+    SavedVariables saved{"TEMP", "TMPDIR", "XDG_RUNTIME_DIR", "XDG_CACHE_HOME", "HOME"};
+    Shared shared;
+    test_support::ScratchFolder home{"private-folder-home"};
+    const fs::path runtime = home.root / "run", cache = home.root / "cache";
+    const fs::path squat = shared.expected("corvanil");
+
+    void SetUp() override {
+        ::chmod(shared.root.c_str(), 01777);
+        ::chmod(home.root.c_str(), 0755);
+        fs::create_directory(runtime);
+        ::chmod(runtime.c_str(), 0700);
+        ::unsetenv("TEMP");
+        ::setenv("TMPDIR", shared.root.c_str(), 1);
+        ::setenv("XDG_RUNTIME_DIR", runtime.c_str(), 1);
+        ::setenv("XDG_CACHE_HOME", cache.c_str(), 1);
+        ::setenv("HOME", home.root.c_str(), 1);
+    }
+
+    // Another user takes this user's name in the shared folder, or gives it up.
+    void squat_as_other_user(bool take) {
+        ASSERT_EQ(in_child_as_other_user([&] {
+                      return std::to_string(take ? ::mkdir(squat.c_str(), 0700)
+                                                 : ::rmdir(squat.c_str()));
+                  }),
+                  "0");
+    }
+
+    static std::string folder_or_error() {
+        auto got = private_temp_folder();
+        return got ? got->path().string() : got.error().message;
+    }
+};
+
 // Another user made this user's name in the shared temporary folder first (a folder, a link, a
 // FIFO), which this user can neither use nor remove there. The squat is never used: the folder
 // is had where only this user makes names, the same one at every call.
-TEST(PrivateFolder, AnotherUsersSquatIsGoneAround) {
-    SavedVariables saved{"TEMP", "TMPDIR", "XDG_RUNTIME_DIR", "XDG_CACHE_HOME"};
-    Shared shared;
-    ::chmod(shared.root.c_str(), 01777); // as /tmp
-    test_support::ScratchFolder home("private-folder-home");
-    ::chmod(home.root.c_str(), 0755);
-    const fs::path runtime = home.root / "run", cache = home.root / "cache";
-    fs::create_directory(runtime);
-    ::chmod(runtime.c_str(), 0700);
-    ::unsetenv("TEMP");
-    ::setenv("TMPDIR", shared.root.c_str(), 1);
-    ::setenv("XDG_CACHE_HOME", cache.c_str(), 1);
-
-    const fs::path squat = shared.expected("corvanil");
+TEST_F(Places, AnotherUsersSquatIsGoneAround) {
     const fs::path theirs = shared.root / "suya";
     struct Squat {
         const char* kind;
@@ -139,17 +178,14 @@ TEST(PrivateFolder, AnotherUsersSquatIsGoneAround) {
         for (bool with_runtime : {true, false}) {
             with_runtime ? ::setenv("XDG_RUNTIME_DIR", runtime.c_str(), 1)
                          : ::unsetenv("XDG_RUNTIME_DIR");
-            const fs::path expected =
-                (with_runtime ? runtime : cache) / ("corvanil-" + std::to_string(::geteuid()));
+            const fs::path expected = (with_runtime ? runtime : cache) / ("corvanil-" + uid);
             auto got = private_temp_folder();
             ASSERT_TRUE(got) << s.kind << ": " << got.error().message;
-            EXPECT_EQ(*got, expected) << s.kind;
-            EXPECT_EQ(mode_of(*got), 0700u);
-            EXPECT_EQ(private_temp_folder().value(), expected) << "every call finds it";
+            EXPECT_EQ(got->path(), expected) << s.kind;
+            EXPECT_EQ(mode_of(got->path()), 0700u);
+            EXPECT_EQ(private_temp_folder()->path(), expected) << "every call finds it";
         }
-        struct stat st {};
-        ASSERT_EQ(::lstat(squat.c_str(), &st), 0);
-        EXPECT_EQ(st.st_uid, 65534u) << "the squat stays as it was";
+        EXPECT_EQ(owner_of(squat), 65534u) << "the squat stays as it was";
         EXPECT_TRUE(!fs::exists(theirs) || fs::is_empty(theirs)) << "nothing went through the link";
     }
 
@@ -163,20 +199,105 @@ TEST(PrivateFolder, AnotherUsersSquatIsGoneAround) {
     ASSERT_EQ(::chown(cache_of_nobody.c_str(), 65534, 65534), 0);
     ::setenv("XDG_CACHE_HOME", cache_of_nobody.c_str(), 1);
     ::unsetenv("XDG_RUNTIME_DIR");
-    EXPECT_EQ(in_child_as_other_user([] {
-                  auto got = private_temp_folder();
-                  return got ? got->string() : got.error().message;
-              }),
+    EXPECT_EQ(in_child_as_other_user(folder_or_error),
               (cache_of_nobody / "corvanil-65534").string());
 }
 
+// A process of the user that started while another user squatted, and one that starts after the
+// squat has gone, find the same folder: once a process has fallen back, all keep to it.
+TEST_F(Places, ASquatThatComesAndGoesSplitsNoProcesses) {
+    const std::string fallback = (runtime / ("corvanil-" + uid)).string();
+    squat_as_other_user(true);
+    EXPECT_EQ(in_child(folder_or_error), fallback) << "during the squat";
+    squat_as_other_user(false);
+    EXPECT_EQ(in_child(folder_or_error), fallback) << "after it";
+    EXPECT_FALSE(fs::exists(fs::symlink_status(squat))) << "the shared name stays free";
+
+    // Without a squat, the shared folder; a squat that comes later changes nothing.
+    fs::remove_all(fallback);
+    EXPECT_EQ(in_child(folder_or_error), squat.string());
+    EXPECT_EQ(in_child(folder_or_error), squat.string());
+}
+
+// A place to fall back to that another user can change is never used, nor is anything made in
+// it: a squat then leaves a message that says why.
+TEST_F(Places, UnsafePlacesToFallBackToAreNeverUsed) {
+    squat_as_other_user(true);
+    const fs::path open_to_all = home.root / "como-tmp";
+    const fs::path someone_elses = home.root / "de-otro";
+    const fs::path in_someone_elses = home.root / "carpeta-de-otro" / "cache";
+    const fs::path group_writes = home.root / "de-su-grupo";
+    for (const auto& [folder, mode] : {std::pair{open_to_all, 01777},
+                                       {someone_elses, 0700},
+                                       {in_someone_elses.parent_path(), 0777},
+                                       {group_writes, 0770}}) {
+        fs::create_directories(folder);
+        ::chmod(folder.c_str(), static_cast<mode_t>(mode));
+    }
+    ASSERT_EQ(::chown(someone_elses.c_str(), 65534, 65534), 0);
+    ASSERT_EQ(::chown(in_someone_elses.parent_path().c_str(), 65534, 65534), 0);
+    fs::create_directory(in_someone_elses); // this user's own, where the other user can swap it
+
+    const std::string message = "otro usuario ocupa " + squat.string() +
+                                " y no hay otra carpeta tuya en la que nadie más pueda escribir";
+    struct Case {
+        const char* what;
+        std::optional<fs::path> runtime, cache;
+    } cases[] = {
+        {"XDG_RUNTIME_DIR=/tmp", open_to_all, std::nullopt},
+        {"a runtime folder of another user", someone_elses, std::nullopt},
+        {"a cache folder open to all", std::nullopt, open_to_all},
+        {"a cache folder in another user's folder", std::nullopt, in_someone_elses},
+        {"a cache folder that its group may write", std::nullopt, group_writes},
+        {"both unsafe", open_to_all, in_someone_elses},
+    };
+    ::unsetenv("HOME");
+    for (const Case& c : cases) {
+        c.runtime ? ::setenv("XDG_RUNTIME_DIR", c.runtime->c_str(), 1)
+                  : ::unsetenv("XDG_RUNTIME_DIR");
+        c.cache ? ::setenv("XDG_CACHE_HOME", c.cache->c_str(), 1) : ::unsetenv("XDG_CACHE_HOME");
+        EXPECT_EQ(folder_or_error(), message) << c.what;
+    }
+    for (const fs::path& folder : {open_to_all, someone_elses, in_someone_elses, group_writes})
+        EXPECT_TRUE(fs::is_empty(folder)) << folder;
+
+    // An unsafe runtime folder is passed over for a safe cache folder.
+    ::setenv("XDG_RUNTIME_DIR", open_to_all.c_str(), 1);
+    ::setenv("XDG_CACHE_HOME", cache.c_str(), 1);
+    EXPECT_EQ(folder_or_error(), (cache / ("corvanil-" + uid)).string());
+    EXPECT_TRUE(fs::is_empty(open_to_all));
+}
+
+// What is written into the folder and then run is reached as the folder was checked: renaming
+// its path away and putting another folder there afterwards changes neither what is written nor
+// what runs.
+TEST_F(Places, TheFolderIsReachedAsItWasChecked) {
+    auto folder = private_temp_folder();
+    ASSERT_TRUE(folder) << folder.error().message;
+    const fs::path moved = home.root / "movida";
+    fs::rename(folder->path(), moved);
+    ASSERT_EQ(in_child_as_other_user(
+                  [&] { return std::to_string(::mkdir(folder->path().c_str(), 0777)); }),
+              "0");
+
+    ASSERT_TRUE(write_new_file(folder->entry("setup"), "#!/bin/sh\necho corrio > \"$1\"\n", 0700));
+    auto ran = run_to_exit(folder->entry("setup"), {(home.root / "marca").string()});
+    ASSERT_TRUE(ran) << ran.error().message;
+    EXPECT_EQ(*ran, 0);
+    EXPECT_EQ(read(home.root / "marca"), "corrio\n");
+    EXPECT_TRUE(fs::is_regular_file(moved / "setup"));
+    EXPECT_TRUE(fs::is_empty(folder->path())) << "nothing reached the other user's folder";
+}
+
 TEST(PrivateFolder, TempFolderFollowsTheEnvironment) {
+    SavedVariables saved{"TEMP", "XDG_RUNTIME_DIR"};
     Shared shared;
+    test_support::ScratchFolder runtime("private-folder-runtime");
+    ::setenv("XDG_RUNTIME_DIR", runtime.root.c_str(), 1);
     ::setenv("TEMP", shared.root.c_str(), 1);
     auto got = private_temp_folder();
-    ::unsetenv("TEMP");
     ASSERT_TRUE(got);
-    EXPECT_EQ(got->parent_path(), shared.root);
+    EXPECT_EQ(got->path(), shared.expected("corvanil"));
 }
 
 } // namespace

@@ -53,10 +53,22 @@ TEST(CarriedModule, LoadsFromMemoryWhatTheProgramCarries) {
     }
 }
 
+// A load that fails is not kept: the next one loads. A module loaded once is found loaded.
+TEST(CarriedModule, AFailedLoadIsTriedAgainAndALoadedModuleKept) {
+    const std::string module = module_bytes(TEST_MODULE_C);
+    EXPECT_FALSE(load_carried_module_symbol("no module at all", "prueba-c", "test_module_value"));
+    auto first = load_carried_module_symbol(module, "prueba-c", "test_module_value");
+    ASSERT_TRUE(first.ok()) << first.error().message;
+    EXPECT_EQ(reinterpret_cast<Value>(*first)(), 3);
+    auto again = load_carried_module_symbol("no module at all", "prueba-c", "test_module_value");
+    ASSERT_TRUE(again.ok()) << again.error().message;
+    EXPECT_EQ(*again, *first) << "the same module, not loaded twice";
+}
+
 TEST(CarriedModule, RefusesWhatIsNoModuleAndAMissingSymbol) {
     EXPECT_FALSE(load_carried_module_symbol("no module at all", "prueba-x", "x").ok());
     EXPECT_FALSE(load_carried_module_symbol("", "prueba-x", "x").ok());
-    auto missing = load_carried_module_symbol(module_bytes(TEST_MODULE_A), "prueba-c", "absent");
+    auto missing = load_carried_module_symbol(module_bytes(TEST_MODULE_A), "prueba-y", "absent");
     ASSERT_FALSE(missing.ok());
     EXPECT_EQ(missing.error().message, "the module has no absent");
 }

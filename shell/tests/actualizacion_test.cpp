@@ -4,6 +4,9 @@
 #include <fstream>
 #include <iterator>
 #include <sys/mman.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include "platform/code_signature.hpp"
 #include "shell/actualizacion.hpp"
@@ -103,6 +106,32 @@ TEST(AceptarDescarga, SignerMustBeAllowedToSignCode) {
                                           "servidor"),
                                   "127.0.0.1", leer("ca.pem"))
                      .ok());
+}
+
+// The check's module that could not be loaded once (no descriptor left for it) is loaded at the
+// next update: one failure does not block every update until the shell starts again.
+TEST(AceptarDescarga, ACheckThatCouldNotLoadWorksAtTheNextUpdate) {
+    const std::string ca = leer("ca.pem");
+    const std::string bueno = paquete_de_tamano(1'000'001);
+    // In a process of its own, where the module has not been loaded yet.
+    const pid_t hijo = ::fork();
+    if (hijo == 0) {
+        rlimit antes{};
+        ::getrlimit(RLIMIT_NOFILE, &antes);
+        rlimit ninguno{3, antes.rlim_max};
+        ::setrlimit(RLIMIT_NOFILE, &ninguno);
+        auto sin_descriptores = aceptar_descarga(bueno, "Editor Prueba", ca);
+        ::setrlimit(RLIMIT_NOFILE, &antes);
+        const bool fallo_la_carga =
+            !sin_descriptores &&
+            sin_descriptores.error().message.starts_with("cannot load the signature check");
+        ::_exit(!fallo_la_carga ? 2 : aceptar_descarga(bueno, "Editor Prueba", ca) ? 0 : 1);
+    }
+    int estado = 0;
+    ASSERT_EQ(::waitpid(hijo, &estado, 0), hijo);
+    ASSERT_TRUE(WIFEXITED(estado));
+    EXPECT_NE(WEXITSTATUS(estado), 2) << "the first check could not load the module";
+    EXPECT_EQ(WEXITSTATUS(estado), 0) << "the next check loaded it";
 }
 
 TEST(Actualizacion, CommandTexts) {

@@ -5,10 +5,13 @@ takes, and ends only shells of a name of its own. Each run saves the page's scre
 $INSTALADOR_CAPTURAS: bienvenida, bienvenida-actualizar, instalando, error and listo.
 """
 import json
+import os
 import shutil
+import signal
 import subprocess
 import time
 import unittest
+from pathlib import Path
 
 from hogar_temporal import hogar_temporal
 from puerto import comprobar_puerto_tomado
@@ -20,6 +23,26 @@ PRODUCCION = BIN / "installer/instalar_corvanil"
 PROGRAMA_FALSO = BIN / "tests/installer/programa_falso"
 NO_INSTALADA = {"version": VERSION, "instalada": False, "version_instalada": None}
 INSTALADA = {"version": VERSION, "instalada": True, "version_instalada": VERSION}
+
+
+def procesos_de(programas):
+    """The live processes that run one of the program files `programas`."""
+    programas = {str(p) for p in programas}
+    encontrados = []
+    for d in Path("/proc").iterdir():
+        try:
+            if d.name.isdigit() and os.readlink(d / "exe") in programas and vivo(int(d.name)):
+                encontrados.append(int(d.name))
+        except OSError:
+            continue
+    return encontrados
+
+
+def vivo(pid):
+    try:
+        return Path(f"/proc/{pid}/stat").read_text().split(") ")[1].split()[0] != "Z"
+    except (OSError, IndexError):
+        return False
 
 
 class Instalador(PruebaInstalador):
@@ -198,6 +221,47 @@ return { segunda, minimizar: await llamar("minimizar") };""")
         setups = list((self.raiz / "temp").glob("*/*-setup-*.exe"))
         self.assertEqual(len(setups), 1, "the setup file stays while the setup runs on")
         self.assertTrue(esperar(self.instalada.exists, 10), "the setup ran on by itself")
+
+    def test_a_killed_installers_setup_keeps_the_next_install_waiting(self):
+        """An installer killed midway leaves its setup running: another installer's install is
+        refused until that setup has ended, then it goes."""
+        p = self.lanzar(PRUEBA, SETUP_FALSO_ESPERA_MS="600000")
+        self.ventana(p)
+        self.js('llamar("instalar");')
+        self.assertTrue(esperar(self.registro.exists), "the setup runs")
+        (setup,) = esperar(lambda: procesos_de(self.raiz.glob("temp/*/*-setup-*.exe")))
+        p.kill()
+        p.wait()
+        # Its web engine's helpers go too, the page's driver with them.
+        self.assertTrue(esperar(lambda: self.procesos_del_hogar() == [setup]))
+
+        segundo = self.lanzar(PRUEBA)
+        ventana = self.ventana(segundo)
+        self.pulsar(ventana, "instalar")
+        r = self.js('await esperar(() => pantalla() === "s-error"); return texto("detalle");')
+        self.assertEqual(r, "Ya hay una instalación en curso.")
+        self.assertEqual(self.corridas(), "/S\n", "no second setup ran")
+
+        os.kill(setup, signal.SIGKILL)
+        self.assertTrue(esperar(lambda: not vivo(setup)), "the setup has ended")
+        self.pulsar(ventana, "reintentar")
+        self.assertEqual(self.js('await esperar(() => pantalla() === "s-listo"); return true;'),
+                         True)
+        self.assertEqual(self.corridas(), "/S\n/S\n")
+
+    def procesos_del_hogar(self):
+        """The live processes started in this test's home, found by its folder in their
+        environment."""
+        marca = f"LOCALAPPDATA={self.raiz / 'local'}".encode()
+        encontrados = []
+        for d in Path("/proc").iterdir():
+            try:
+                if d.name.isdigit() and marca in (d / "environ").read_bytes().split(b"\0") and \
+                        vivo(int(d.name)):
+                    encontrados.append(int(d.name))
+            except OSError:
+                continue
+        return encontrados
 
     def soltar_en_medio(self, ventana, que, orden="soltar"):
         """Drops `que` (a URI, or text with "soltar-texto") onto the middle of the window, once its

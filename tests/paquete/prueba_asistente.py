@@ -155,6 +155,8 @@ class Paginas(unittest.TestCase):
         fuera_de_temp = lambda: [f for f in self.h.archivos() if not f.startswith("temp")]
         antes = fuera_de_temp()
         a = Asistente(self.h, PAQUETE)
+        # Its module is loaded from memory, exactly as the package carries it.
+        self.assertIn("/memfd:asistente.so", Path(f"/proc/{a.p.pid}/maps").read_text())
         a.teclas("alt+s", "alt+c")
         self.assertEqual(a.codigo(), 1)
         self.assertEqual(fuera_de_temp(), antes)

@@ -2,10 +2,13 @@
 import configparser
 import os
 import re
+import shutil
 import signal
 import subprocess
+import sys
 import time
 import unittest
+from pathlib import Path
 from urllib.parse import parse_qsl, urlsplit
 
 from puerto import comprobar_puerto_tomado
@@ -14,9 +17,52 @@ from sesion import BASE, BIN, NAVEGADOR, PRODUCTO, PUERTO, Sesion, huella
 
 GUID = "3d1219c7c4c5404aaa1f6d2a48adfda4"  # the fixture, stored with blanks around it
 MACS = "001122334455.a4bb6d0effc1"          # the fixture's acceptable adapters, sorted
+IDENTIFICADOR = os.environ["CORVANIL_IDENTIFICADOR"]  # names the instance
 CON_FUENTES = f"{NAVEGADOR}{PRODUCTO} CNH/{huella(GUID)} CNM/{MACS}"
 AVISO_DESCARGA = ("No se pudo descargar la actualización. Revisa el internet e inténtalo de nuevo "
                   "más tarde.")
+
+# Holds the instance named by its argument (a path without ".lock" or ".sock") as a running shell
+# does, open to every user, until it is killed.
+TENER_INSTANCIA = """
+import fcntl, os, socket, sys
+lugar = sys.argv[1]
+candado = os.open(lugar + ".lock", os.O_RDWR | os.O_CREAT, 0o666)
+os.fchmod(candado, 0o666)
+fcntl.flock(candado, fcntl.LOCK_EX)
+escucha = socket.socket(socket.AF_UNIX)
+escucha.bind(lugar + ".sock")
+os.chmod(lugar + ".sock", 0o666)
+escucha.listen(16)
+print("listo", flush=True)
+while True:
+    escucha.accept()[0].close()
+"""
+
+# Holds the instance as a shell that is closing: the first launch that reaches it finds it given
+# up (the lock let go, the socket gone) before its message is taken.
+INSTANCIA_SALIENTE = """
+import fcntl, os, socket, sys
+lugar = sys.argv[1]
+candado = os.open(lugar + ".lock", os.O_RDWR | os.O_CREAT, 0o600)
+fcntl.flock(candado, fcntl.LOCK_EX)
+escucha = socket.socket(socket.AF_UNIX)
+escucha.bind(lugar + ".sock")
+escucha.listen(16)
+print("listo", flush=True)
+conexion = escucha.accept()[0]
+os.close(candado)
+os.unlink(lugar + ".sock")
+conexion.close()
+"""
+
+
+def quitar_carpeta(carpeta):
+    """Removes a folder, whoever made it."""
+    if carpeta.is_symlink() or carpeta.is_file():
+        carpeta.unlink()
+    elif carpeta.exists():
+        shutil.rmtree(carpeta)
 
 
 class Shell(unittest.TestCase):
@@ -183,6 +229,87 @@ class Shell(unittest.TestCase):
             p.wait()
             (run / nombre).unlink() if (run / nombre).is_symlink() else (run / nombre).rmdir()
         self.assertEqual(list(otra.iterdir()), [], "nothing made through the link")
+
+    def test_a_runtime_folder_that_others_may_write_in_is_never_used(self):
+        """XDG_RUNTIME_DIR=/tmp, say, where another user holds the instance's lock and socket:
+        the first launch neither hands over to them nor ends with no window."""
+        abierta = self.s.raiz / "como-tmp"
+        abierta.mkdir()
+        abierta.chmod(0o1777)
+        self.s.raiz.chmod(0o755)
+        otro = self.de_otro_usuario(TENER_INSTANCIA, abierta / IDENTIFICADOR)
+        self.assertEqual(otro.stdout.readline().strip(), "listo")
+        # The instance then lives in this user's folder in /tmp.
+        instancia = Path("/tmp") / f"{IDENTIFICADOR}-{os.geteuid()}"
+        quitar_carpeta(instancia)
+        self.addCleanup(quitar_carpeta, instancia)
+        entorno = {"XDG_RUNTIME_DIR": str(abierta)}
+        p = self.s.lanzar(entorno=entorno)
+        self.ventana_principal(p.pid)
+        self.assertEqual(self.s.lanzar(entorno=entorno).wait(timeout=LIMITE), 0)
+        self.assertEqual(self.s.pids(), [p.pid], "the second launch handed over to it")
+        # The toolkit may keep its own things there; the shell keeps nothing of its there.
+        self.assertEqual({f.name: f.stat().st_uid for f in abierta.iterdir()
+                          if f.name.startswith((IDENTIFICADOR, "corvanil"))},
+                         {f"{IDENTIFICADOR}.lock": 65534, f"{IDENTIFICADOR}.sock": 65534})
+
+    def test_a_squat_in_tmp_that_comes_and_goes_splits_no_shells(self):
+        """Without a runtime folder the instance lives in /tmp, and the download in the temporary
+        folder. Another user takes both names, then gives them up: a shell that started meanwhile
+        and a launch after it find the same instance, and the download went to the user's cache
+        folder."""
+        uid = os.geteuid()
+        compartida = self.s.raiz / "compartida"
+        compartida.mkdir()
+        compartida.chmod(0o1777)
+        self.s.raiz.chmod(0o755)
+        instancia = Path("/tmp") / f"{IDENTIFICADOR}-{uid}"
+        descargas = compartida / f"corvanil-{uid}"
+        quitar_carpeta(instancia)
+        self.addCleanup(quitar_carpeta, instancia)
+        for carpeta in (instancia, descargas):
+            self.de_otro_usuario(f"import os; os.mkdir({str(carpeta)!r}, 0o700)").wait()
+        sin_firma = self.s.raiz / "sin-firma.exe"
+        sin_firma.write_bytes((BIN / "setup_falso").read_bytes() + b"\0" * 1_100_000)
+        self.s.servidor.paquete = str(sin_firma)
+        self.s.pagina_que_pide("/escritorio/actualizar")
+        entorno = {"XDG_RUNTIME_DIR": None, "TEMP": str(compartida)}
+        p = self.s.lanzar(entorno=entorno)
+        self.assertTrue(self.s.esperar_peticiones("/prueba/alerta"), "the update was refused")
+        propia = self.s.raiz / "cache" / f"corvanil-{uid}"
+        self.assertTrue((propia / "corvanil-actualizacion.exe").is_file())
+
+        for carpeta in (instancia, descargas):
+            self.de_otro_usuario(f"import os; os.rmdir({str(carpeta)!r})").wait()
+        self.assertEqual(self.s.lanzar(entorno=entorno).wait(timeout=LIMITE), 0)
+        self.assertEqual(self.s.pids(), [p.pid], "the later launch handed over to it")
+        self.assertEqual(len(self.s.ventanas(p.pid)), 1)
+        self.assertFalse(instancia.exists() or descargas.exists(), "the shared names stay free")
+
+    def test_a_launch_that_finds_the_instance_ending_opens_its_window(self):
+        """The holder of the instance gives it up while a launch hands over to it (a shell that
+        is closing): the launch then is the instance and shows its window."""
+        lugar = self.s.raiz / "run" / IDENTIFICADOR
+        saliente = subprocess.Popen([sys.executable, "-c", INSTANCIA_SALIENTE, str(lugar)],
+                                    stdout=subprocess.PIPE, text=True)
+        self.addCleanup(saliente.stdout.close)
+        self.addCleanup(saliente.wait)
+        self.addCleanup(saliente.kill)
+        self.assertEqual(saliente.stdout.readline().strip(), "listo")
+        p = self.s.lanzar()
+        self.ventana_principal(p.pid)
+        self.assertEqual(saliente.wait(timeout=LIMITE), 0, "it was reached, and went")
+        self.assertEqual(self.s.pids(), [p.pid])
+
+    def de_otro_usuario(self, codigo, *argumentos):
+        """Runs Python `codigo` as another user (nobody), until it ends or the test does."""
+        p = subprocess.Popen(["/usr/bin/python3", "-c", codigo, *map(str, argumentos)],
+                             user=65534, group=65534, extra_groups=[], stdout=subprocess.PIPE,
+                             text=True)
+        self.addCleanup(p.stdout.close)
+        self.addCleanup(p.wait)
+        self.addCleanup(p.kill)
+        return p
 
     def test_login_hand_off_and_deep_link(self):
         ida = [True]
