@@ -1,5 +1,6 @@
 #include "framework/dialogs.hpp"
 
+#include <algorithm>
 #include <gtest/gtest.h>
 
 namespace tela {
