@@ -108,46 +108,37 @@ lib::Json describe(GtkWindow* dialog) {
             {"over", parent ? gtk_window_get_title(parent) : ""}};
 }
 
-// Runs `fn` once `ready` holds, looking every 50 ms.
-void when(std::function<bool()> ready, std::function<void()> fn) {
-    probe::after(50, [ready = std::move(ready), fn = std::move(fn)]() mutable {
-        if (ready())
-            fn();
-        else
-            when(std::move(ready), std::move(fn));
-    });
-}
-
 // Answers the next dialog as `a` says, once it has the keyboard; then the ones after it.
 void answer_dialogs(Answers answers) {
-    when([] { return open_dialog() != nullptr; },
-         [answers] {
-             GtkWindow* dialog = open_dialog();
-             g_object_set_data(G_OBJECT(dialog), "answered", dialog);
-             probe::result({{"dialog", describe(dialog)}});
-             probe::focus(dialog);
-             const Answer a = answers->front();
-             answers->erase(answers->begin());
-             GtkWidget* box = a.tick ? stop_box(dialog) : nullptr;
-             if (box) {
-                 GtkAllocation at;
-                 gtk_widget_get_allocation(box, &at);
-                 int x = 0, y = 0;
-                 gdk_window_get_origin(gtk_widget_get_window(box), &x, &y);
-                 probe::click(x + at.x + 8, y + at.y + at.height / 2);
-             }
-             auto ticked = [box] {
-                 return !box || gtk_toggle_button_get_active(GTK_TOGGLE_BUTTON(box));
-             };
-             when([dialog, ticked] { return gtk_window_is_active(dialog) && ticked(); },
-                  [a, answers] {
-                      for (unsigned long k : a.typed)
-                          probe::key(k);
-                      probe::key(a.last);
-                      if (!answers->empty())
-                          answer_dialogs(answers);
-                  });
-         });
+    probe::when([] { return open_dialog() != nullptr; },
+                [answers] {
+                    GtkWindow* dialog = open_dialog();
+                    g_object_set_data(G_OBJECT(dialog), "answered", dialog);
+                    probe::result({{"dialog", describe(dialog)}});
+                    probe::focus(dialog);
+                    const Answer a = answers->front();
+                    answers->erase(answers->begin());
+                    GtkWidget* box = a.tick ? stop_box(dialog) : nullptr;
+                    if (box) {
+                        GtkAllocation at;
+                        gtk_widget_get_allocation(box, &at);
+                        int x = 0, y = 0;
+                        gdk_window_get_origin(gtk_widget_get_window(box), &x, &y);
+                        probe::click(x + at.x + 8, y + at.y + at.height / 2);
+                    }
+                    auto ticked = [box] {
+                        return !box || gtk_toggle_button_get_active(GTK_TOGGLE_BUTTON(box));
+                    };
+                    probe::when(
+                        [dialog, ticked] { return gtk_window_is_active(dialog) && ticked(); },
+                        [a, answers] {
+                            for (unsigned long k : a.typed)
+                                probe::key(k);
+                            probe::key(a.last);
+                            if (!answers->empty())
+                                answer_dialogs(answers);
+                        });
+                });
 }
 
 tela::App dialogs_app(const probe::Pages& pages, std::vector<Answer> answers) {
@@ -263,22 +254,22 @@ addEventListener("load", () => { for (;;) alert("Una y otra vez"); });
     ctx.config.app.windows.push_back(tela::WindowConfig{});
     tela::Builder builder;
     builder.setup([how, marker](tela::App& app) -> lib::Status {
-        when([] { return open_dialog() != nullptr; },
-             [app, how, marker]() mutable {
-                 GtkWindow* dialog = open_dialog();
-                 probe::result({{"dialog", gtk_window_get_title(dialog)}});
-                 tela::Window main = *app.window("main");
-                 if (how == "wm") {
-                     probe::ask_to_close(gtk_window_get_transient_for(dialog));
-                 } else if (how == "window") {
-                     (void)main.close();
-                 } else if (how == "exit") {
-                     app.exit(0);
-                 } else {
-                     std::ofstream(marker) << "1";
-                     std::thread([app]() mutable { app.restart(); }).detach();
-                 }
-             });
+        probe::when([] { return open_dialog() != nullptr; },
+                    [app, how, marker]() mutable {
+                        GtkWindow* dialog = open_dialog();
+                        probe::result({{"dialog", gtk_window_get_title(dialog)}});
+                        tela::Window main = *app.window("main");
+                        if (how == "wm") {
+                            probe::ask_to_close(gtk_window_get_transient_for(dialog));
+                        } else if (how == "window") {
+                            (void)main.close();
+                        } else if (how == "exit") {
+                            app.exit(0);
+                        } else {
+                            std::ofstream(marker) << "1";
+                            std::thread([app]() mutable { app.restart(); }).detach();
+                        }
+                    });
         return {};
     });
     probe::build(builder, std::move(ctx)).run();

@@ -166,6 +166,15 @@ void after(int ms, std::function<void()> fn) {
         boxed, [](gpointer data) { delete static_cast<std::function<void()>*>(data); });
 }
 
+void when(std::function<bool()> ready, std::function<void()> fn) {
+    after(50, [ready = std::move(ready), fn = std::move(fn)]() mutable {
+        if (ready())
+            fn();
+        else
+            when(std::move(ready), std::move(fn));
+    });
+}
+
 } // namespace probe
 
 int main(int argc, char** argv) {

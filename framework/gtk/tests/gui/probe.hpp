@@ -54,6 +54,8 @@ void ask_to_close(void* gtk_window);
 
 // Runs `fn` on the main thread after `ms` milliseconds.
 void after(int ms, std::function<void()> fn);
+// Runs `fn` on the main thread once `ready` holds, looking every 50 ms.
+void when(std::function<bool()> ready, std::function<void()> fn);
 
 extern int argc;
 extern char** argv;
