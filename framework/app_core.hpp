@@ -19,6 +19,8 @@
 #include "framework/asset_protocol.hpp"
 #include "framework/backend.hpp"
 #include "framework/context.hpp"
+#include "framework/dialog_marks.hpp"
+#include "framework/dialog_rules.hpp"
 #include "framework/load_failure.hpp"
 #include "framework/window_builder.hpp"
 
@@ -34,6 +36,7 @@ struct WindowCore {
     std::string committed_url; // of the document the main frame shows; the backend keeps it
     std::optional<UnreachablePage> unreachable; // from a failed load until a page is shown
     unsigned failures = 0; // of its loads, ever: tells each failure's tries by the clock apart
+    WindowDialogs dialogs;
     std::unique_ptr<NativeWindow> native;
 
     // A navigation of the web view (redirects too): true lets it proceed.
@@ -53,6 +56,7 @@ struct AppCore : std::enable_shared_from_this<AppCore> {
     std::function<lib::Status(App&)> setup;
     std::function<void(const RunEvent&)> on_run_event;
     std::string bridge_key; // random, per process
+    DialogMarks dialog_marks;
     Runtime runtime;
 
     std::mutex posts_lock;

@@ -47,6 +47,7 @@ lib::Result<App> Builder::build(Context context, int argc, char** argv) {
     core->handler = std::move(parts_->handler);
     core->setup = std::move(parts_->setup);
     core->bridge_key = lib::uuid_v4();
+    core->dialog_marks = new_dialog_marks();
     if (core->context.assets)
         core->context.assets->setup();
 

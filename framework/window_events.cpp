@@ -36,6 +36,7 @@ void load_changed(WindowCore& window, LoadEvent event) {
         break;
     case LoadEvent::Committed:
         window.unreachable.reset();
+        page_replaced(window.dialogs);
         window.native->hide_notice();
         break;
     case LoadEvent::Finished:
@@ -72,6 +73,8 @@ void network_changed(AppCore& app, bool available) {
 }
 
 bool key_pressed(WindowCore& window, const KeyPress& press) {
+    if (window.dialogs.open > 0)
+        return false; // the page's dialog has the window, as a modal one would
     NativeWindow& native = *window.native;
     const KeySettings settings{window.config.browser_accelerator_keys,
                                window.config.zoom_hotkeys_enabled};

@@ -1,12 +1,15 @@
 #include <gtk/gtk.h>
 
-#include "framework/dialogs.hpp"
 #include "framework/gtk/web_window.hpp"
+#include "framework/window_dialogs.hpp"
 
 namespace tela::gtk {
 
 template <> struct Release<WebKitScriptDialog> {
     void operator()(WebKitScriptDialog* dialog) const { webkit_script_dialog_unref(dialog); }
+};
+template <> struct Release<PangoAttrList> {
+    void operator()(PangoAttrList* list) const { pango_attr_list_unref(list); }
 };
 
 namespace {
@@ -15,7 +18,12 @@ namespace {
 // dialog ends, however it ends (a button, Escape, its window gone).
 struct Open {
     Owned<WebKitScriptDialog> script;
+    Owned<WebKitWebView> view;
+    WindowTarget target;
+    DialogKind kind;
     GtkEntry* entry = nullptr;
+    GtkToggleButton* stop = nullptr;
+    bool ended = false;
 };
 
 DialogKind kind_of(WebKitScriptDialog* script) {
@@ -31,67 +39,163 @@ DialogKind kind_of(WebKitScriptDialog* script) {
     }
 }
 
+// A modal dialog in the window's own group would hold back the window's close too; so each
+// dialog has a group of its own, and the window, while it has one, takes no input instead.
+void take_input(detail::WindowCore& window, bool take) {
+    gtk_widget_set_sensitive(GTK_WIDGET(static_cast<WebWindow&>(*window.native).window), take);
+}
+
+void end(Open& open, bool stop) {
+    if (open.ended)
+        return;
+    open.ended = true;
+    std::shared_ptr<detail::AppCore> app;
+    if (detail::WindowCore* window = open.target.find(app))
+        if (detail::dialog_ended(*window, open.kind, stop))
+            take_input(*window, true);
+}
+
 void on_response(GtkDialog* dialog, gint response, gpointer data) {
     auto* open = static_cast<Open*>(data);
     WebKitScriptDialog* script = open->script.get();
     const bool accepted = response == GTK_RESPONSE_OK;
-    switch (webkit_script_dialog_get_dialog_type(script)) {
-    case WEBKIT_SCRIPT_DIALOG_CONFIRM:
-    case WEBKIT_SCRIPT_DIALOG_BEFORE_UNLOAD_CONFIRM:
+    switch (open->kind) {
+    case DialogKind::Confirm:
+    case DialogKind::LeavePage:
         webkit_script_dialog_confirm_set_confirmed(script, accepted);
         break;
-    case WEBKIT_SCRIPT_DIALOG_PROMPT:
+    case DialogKind::Prompt:
         if (accepted)
             webkit_script_dialog_prompt_set_text(script, gtk_entry_get_text(open->entry));
         break;
-    default:
+    case DialogKind::Alert:
         break;
     }
+    end(*open, open->stop && gtk_toggle_button_get_active(open->stop));
     gtk_widget_destroy(GTK_WIDGET(dialog));
 }
 
 void on_destroy(GtkWidget*, gpointer data) {
-    webkit_script_dialog_close(static_cast<Open*>(data)->script.get());
+    auto* open = static_cast<Open*>(data);
+    if (!open->ended) {
+        // Unanswered: its window goes, and the page with it. A page that asks again at once
+        // (alert after alert) would otherwise run on in its process after the window.
+        end(*open, false);
+        webkit_web_view_terminate_web_process(open->view.get());
+    }
+    webkit_script_dialog_close(open->script.get());
 }
 
-gboolean on_script_dialog(WebKitWebView*, WebKitScriptDialog* script, gpointer data) {
-    auto* window = static_cast<WebWindow*>(data);
-    const DialogKind kind = kind_of(script);
-    const char* message = webkit_script_dialog_get_message(script);
-    const char* default_text =
-        kind == DialogKind::Prompt ? webkit_script_dialog_prompt_get_default_text(script) : "";
-    const DialogContent content = dialog_content(kind, window->title(), message ? message : "",
-                                                 default_text ? default_text : "");
+GtkWidget* text_label(const std::string& text, bool bold) {
+    GtkWidget* label = gtk_label_new(text.c_str());
+    gtk_label_set_line_wrap(GTK_LABEL(label), TRUE);
+    gtk_label_set_line_wrap_mode(GTK_LABEL(label), PANGO_WRAP_WORD_CHAR);
+    gtk_label_set_max_width_chars(GTK_LABEL(label), 60);
+    gtk_label_set_xalign(GTK_LABEL(label), 0);
+    if (bold) {
+        Owned<PangoAttrList> attributes(pango_attr_list_new());
+        pango_attr_list_insert(attributes.get(), pango_attr_weight_new(PANGO_WEIGHT_BOLD));
+        gtk_label_set_attributes(GTK_LABEL(label), attributes.get());
+    }
+    return label;
+}
 
-    GtkWidget* dialog = gtk_message_dialog_new(
-        window->window, GtkDialogFlags(GTK_DIALOG_MODAL | GTK_DIALOG_DESTROY_WITH_PARENT),
-        GTK_MESSAGE_OTHER, GTK_BUTTONS_NONE, "%s", content.text.c_str());
-    gtk_window_set_title(GTK_WINDOW(dialog), content.title.c_str());
-    if (content.cancel)
-        gtk_dialog_add_button(GTK_DIALOG(dialog), content.cancel->c_str(), GTK_RESPONSE_CANCEL);
-    gtk_dialog_add_button(GTK_DIALOG(dialog), content.accept.c_str(), GTK_RESPONSE_OK);
-    gtk_dialog_set_default_response(GTK_DIALOG(dialog), GTK_RESPONSE_OK);
+void set_margins(GtkWidget* widget, int top, int sides, int bottom) {
+    gtk_widget_set_margin_top(widget, top);
+    gtk_widget_set_margin_start(widget, sides);
+    gtk_widget_set_margin_end(widget, sides);
+    gtk_widget_set_margin_bottom(widget, bottom);
+}
 
-    auto open = std::make_unique<Open>();
-    open->script.reset(webkit_script_dialog_ref(script));
+struct Made {
+    GtkWidget* dialog;
+    GtkWidget* focus; // once shown: Return answers as "Aceptar", never as the box
+};
+
+Made make_dialog(GtkWindow* parent, const DialogContent& content, Open& open) {
+    GtkWidget* dialog = GTK_WIDGET(g_object_new(GTK_TYPE_DIALOG, "use-header-bar", FALSE, nullptr));
+    GtkWindow* as_window = GTK_WINDOW(dialog);
+    gtk_window_set_title(as_window, content.title.c_str());
+    gtk_window_set_transient_for(as_window, parent);
+    gtk_window_set_modal(as_window, TRUE);
+    gtk_window_set_destroy_with_parent(as_window, TRUE);
+    gtk_window_set_position(as_window, GTK_WIN_POS_CENTER_ON_PARENT);
+    gtk_window_set_resizable(as_window, FALSE);
+    Owned<GtkWindowGroup> group(gtk_window_group_new());
+    gtk_window_group_add_window(group.get(), as_window);
+
+    GtkWidget* box = gtk_box_new(GTK_ORIENTATION_VERTICAL, 12);
+    set_margins(box, 18, 18, 6);
+    if (content.speaker)
+        gtk_box_pack_start(GTK_BOX(box), text_label(*content.speaker, true), FALSE, FALSE, 0);
+    gtk_box_pack_start(GTK_BOX(box), text_label(content.text, false), FALSE, FALSE, 0);
     if (content.entry) {
         GtkWidget* entry = gtk_entry_new();
         gtk_entry_set_text(GTK_ENTRY(entry), content.entry->c_str());
         gtk_entry_set_activates_default(GTK_ENTRY(entry), TRUE);
-        GtkWidget* area = gtk_message_dialog_get_message_area(GTK_MESSAGE_DIALOG(dialog));
-        gtk_box_pack_start(GTK_BOX(area), entry, FALSE, FALSE, 0);
-        open->entry = GTK_ENTRY(entry);
+        gtk_box_pack_start(GTK_BOX(box), entry, FALSE, FALSE, 0);
+        open.entry = GTK_ENTRY(entry);
     }
-    g_signal_connect(dialog, "response", G_CALLBACK(on_response), open.get());
-    connect_owning(dialog, "destroy", G_CALLBACK(on_destroy), std::move(open));
-    gtk_widget_show_all(dialog);
+    if (content.stop_offer) {
+        GtkWidget* stop = gtk_check_button_new_with_label(content.stop_offer->c_str());
+        gtk_widget_set_focus_on_click(stop, FALSE);
+        gtk_box_pack_start(GTK_BOX(box), stop, FALSE, FALSE, 0);
+        open.stop = GTK_TOGGLE_BUTTON(stop);
+    }
+    gtk_container_add(GTK_CONTAINER(gtk_dialog_get_content_area(GTK_DIALOG(dialog))), box);
+
+    if (content.cancel)
+        gtk_dialog_add_button(GTK_DIALOG(dialog), content.cancel->c_str(), GTK_RESPONSE_CANCEL);
+    GtkWidget* accept =
+        gtk_dialog_add_button(GTK_DIALOG(dialog), content.accept.c_str(), GTK_RESPONSE_OK);
+    gtk_dialog_set_default_response(GTK_DIALOG(dialog), GTK_RESPONSE_OK);
+    // The buttons at the end of their row, clear of the dialog's edges.
+    GtkWidget* buttons = gtk_widget_get_parent(accept);
+    gtk_button_box_set_layout(GTK_BUTTON_BOX(buttons), GTK_BUTTONBOX_END);
+    gtk_box_set_spacing(GTK_BOX(buttons), 6);
+    set_margins(buttons, 6, 12, 12);
+    return {dialog, open.entry ? GTK_WIDGET(open.entry) : accept};
+}
+
+gboolean on_script_dialog(WebKitWebView* view, WebKitScriptDialog* script, gpointer data) {
+    const auto& target = *static_cast<WindowTarget*>(data);
+    std::shared_ptr<detail::AppCore> app;
+    detail::WindowCore* core = target.find(app);
+    if (!core)
+        return TRUE; // answered as "Cancelar"
+    const DialogKind kind = kind_of(script);
+    const char* message = webkit_script_dialog_get_message(script);
+    const char* default_text =
+        kind == DialogKind::Prompt ? webkit_script_dialog_prompt_get_default_text(script) : "";
+    const detail::ScriptDialog raised = detail::dialog_raised(
+        *app, *core, kind, message ? message : "", default_text ? default_text : "");
+    if (!raised.content) {
+        if (kind == DialogKind::Confirm || kind == DialogKind::LeavePage)
+            webkit_script_dialog_confirm_set_confirmed(script,
+                                                       raised.answer == DialogAnswer::Accept);
+        return TRUE; // answered when this returns
+    }
+
+    auto open = std::make_unique<Open>();
+    open->script.reset(webkit_script_dialog_ref(script));
+    open->view.reset(WEBKIT_WEB_VIEW(g_object_ref(view)));
+    open->target = target;
+    open->kind = kind;
+    const Made made =
+        make_dialog(static_cast<WebWindow&>(*core->native).window, *raised.content, *open);
+    g_signal_connect(made.dialog, "response", G_CALLBACK(on_response), open.get());
+    connect_owning(made.dialog, "destroy", G_CALLBACK(on_destroy), std::move(open));
+    gtk_widget_show_all(made.dialog);
+    gtk_widget_grab_focus(made.focus);
+    take_input(*core, false);
     return TRUE;
 }
 
 } // namespace
 
-void connect_dialogs(WebWindow& window) {
-    g_signal_connect(window.view, "script-dialog", G_CALLBACK(on_script_dialog), &window);
+void connect_dialogs(const std::shared_ptr<detail::AppCore>& app, WebWindow& window) {
+    connect_owning(window.view, "script-dialog", G_CALLBACK(on_script_dialog),
+                   std::make_unique<WindowTarget>(app, window.owner.label));
 }
 
 } // namespace tela::gtk

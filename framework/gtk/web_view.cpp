@@ -1,3 +1,4 @@
+#include "framework/dialog_marks.hpp"
 #include "framework/gtk/web_window.hpp"
 #include "framework/page_scripts.hpp"
 
@@ -5,10 +6,10 @@ namespace tela::gtk {
 
 namespace {
 
-void add_script(WebKitUserContentManager* manager, const std::string& source) {
-    Owned<WebKitUserScript> script(
-        webkit_user_script_new(source.c_str(), WEBKIT_USER_CONTENT_INJECT_TOP_FRAME,
-                               WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START, nullptr, nullptr));
+void add_script(WebKitUserContentManager* manager, const std::string& source,
+                WebKitUserContentInjectedFrames frames = WEBKIT_USER_CONTENT_INJECT_TOP_FRAME) {
+    Owned<WebKitUserScript> script(webkit_user_script_new(
+        source.c_str(), frames, WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START, nullptr, nullptr));
     webkit_user_content_manager_add_script(manager, script.get());
 }
 
@@ -106,6 +107,8 @@ WebKitWebView* make_web_view(const std::shared_ptr<detail::AppCore>& app, WebWin
     const std::string signal = "script-message-with-reply-received::" + handler;
     connect_owning(manager.get(), signal.c_str(), G_CALLBACK(on_script_message),
                    std::make_unique<WindowTarget>(app, window.owner.label));
+    add_script(manager.get(), dialog_marks_script(app->dialog_marks),
+               WEBKIT_USER_CONTENT_INJECT_ALL_FRAMES);
     for (const std::string& script : app->document_scripts())
         add_script(manager.get(), script);
 
@@ -127,7 +130,7 @@ WebKitWebView* make_web_view(const std::shared_ptr<detail::AppCore>& app, WebWin
     window.view = view;
     connect_loads(app, window);
     connect_keys(app, window, manager.get());
-    connect_dialogs(window);
+    connect_dialogs(app, window);
     connect_drops(window);
     return view;
 }

@@ -104,7 +104,7 @@ void connect_loads(const std::shared_ptr<detail::AppCore>& app, WebWindow& windo
 void connect_keys(const std::shared_ptr<detail::AppCore>& app, WebWindow& window,
                   WebKitUserContentManager* manager);
 // The page's alert, confirm, prompt and leave-page question as the framework's dialogs.
-void connect_dialogs(WebWindow& window);
+void connect_dialogs(const std::shared_ptr<detail::AppCore>& app, WebWindow& window);
 // Drops onto the web view that the framework takes.
 void connect_drops(WebWindow& window);
 

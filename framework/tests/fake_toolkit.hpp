@@ -111,4 +111,14 @@ private:
     Asked& asked_;
 };
 
+// Gives `app` the window "main", whose native side is a RecordingWindow writing into `asked`.
+inline WindowCore& add_recording_window(AppCore& app, Asked& asked, RecordingWindow*& fake) {
+    auto window = std::make_unique<WindowCore>();
+    window->label = "main";
+    auto native = std::make_unique<RecordingWindow>(asked);
+    fake = native.get();
+    window->native = std::move(native);
+    return *app.windows.emplace("main", std::move(window)).first->second;
+}
+
 } // namespace tela::detail

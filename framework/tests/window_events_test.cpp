@@ -16,13 +16,7 @@ protected:
         auto made = std::make_unique<KeptBackend>(asked);
         backend = made.get();
         app->attach_backend(std::move(made));
-        auto w = std::make_unique<WindowCore>();
-        w->label = "main";
-        auto native = std::make_unique<RecordingWindow>(asked);
-        fake = native.get();
-        w->native = std::move(native);
-        window = w.get();
-        app->windows.emplace("main", std::move(w));
+        window = &add_recording_window(*app, asked, fake);
     }
 
     // Runs the timers asked for so far; those they ask for wait.

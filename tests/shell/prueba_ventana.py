@@ -3,11 +3,13 @@ keys, the dialogs of the page. Real clicks and key presses under Xvfb; pictures 
 folder's capturas/."""
 import json
 import os
+import socket
 import subprocess
 import threading
 import unittest
 
 import aplicacion_demo
+from espera import LIMITE
 from puntero import geometria, mover, raton
 from red_propia import hay_ruta_por_defecto, ruta_por_defecto
 from sesion import CERTIFICADOS, PUERTO, VENTANA_X, Sesion, esperar
@@ -19,6 +21,46 @@ OTRO_PUERTO = PUERTO + 1
 # The window also tries again by itself 30 s after a failure: what loads the page well before
 # that is what the test did.
 ANTES_DEL_RELOJ = 15
+# A page with a sale open: it asks before it is left.
+PAGINA_CON_VENTA = PAGINA_VERDE + (
+    "<script>addEventListener('beforeunload', (e) => { e.preventDefault();"
+    " e.returnValue = ''; });</script>")
+
+
+def tras_dibujar(guion):
+    """A page that runs `guion` once it is drawn: a dialog holds the page's process, drawing
+    included."""
+    return PAGINA_VERDE + ("<script>addEventListener('load', () => requestAnimationFrame(() =>"
+                           " requestAnimationFrame(() => { %s })));</script>" % guion)
+
+
+class Cortante:
+    """Stands where the web application was: takes each connection and closes it at once, so
+    that every try of the window fails, and is counted."""
+
+    def __init__(self):
+        self.veces = 0
+        self.escucha = socket.socket()
+        self.escucha.setsockopt(socket.SOL_SOCKET, socket.SO_REUSEADDR, 1)
+        self.escucha.bind(("127.0.0.1", PUERTO))
+        self.escucha.listen(16)
+        threading.Thread(target=self._atender, daemon=True).start()
+
+    def _atender(self):
+        while True:
+            try:
+                conexion, _ = self.escucha.accept()
+            except OSError:
+                return
+            self.veces += 1
+            conexion.close()
+
+    def cerrar(self):
+        try:
+            self.escucha.shutdown(socket.SHUT_RDWR)
+        except OSError:
+            pass
+        self.escucha.close()
 
 
 def teclas(*orden):
@@ -81,11 +123,50 @@ class Ventana(unittest.TestCase):
         self.assertTrue(esperar(lambda: color() != quieto, 10), "the button sees the pointer")
         raton("click", 1)
 
-    def servidor_aparte(self, s, certificado, clave):
-        """A second web server, on another port; the paths it was asked for."""
+    def principal(self, s, p):
+        """The shell's window, whose page may have a dialog open already: the widest of its
+        windows."""
+        ventanas = esperar(lambda: s.ventanas(p.pid), 30)
+        self.assertTrue(ventanas, "a window")
+        return max(ventanas, key=lambda v: geometria(v)["WIDTH"])
+
+    def dialogo_nuevo(self, s, p, principal, antes=()):
+        """The dialog that the page opened after those in `antes`, once drawn."""
+        nuevo = esperar(lambda: [d for d in self.dialogos(s, p, principal) if d not in antes])
+        self.assertEqual(len(nuevo), 1, "one dialog")
+        # Its text begins 18 pixels in: some of these columns cross it.
+        dibujado = lambda: any(len(set(columna(nuevo[0], x))) > 1 for x in (20, 24, 28, 32))
+        self.assertTrue(esperar(dibujado), "drawn")
+        return nuevo[0]
+
+    def dialogos(self, s, p, principal):
+        return [v for v in s.ventanas(p.pid) if v != principal]
+
+    def pulsar_tecla(self, ventana, tecla):
+        """`tecla` pressed in `ventana`, which has the keyboard then."""
+        subprocess.run(["xdotool", "windowfocus", "--sync", str(ventana)], check=True, timeout=10)
+        teclas(tecla)
+
+    def tocar(self, ventana):
+        """A click on the page, as a user's: only then may the page ask before it is left."""
+        g = geometria(ventana)
+        mover(g["X"] + 200, g["Y"] + 200)
+        raton("click", 1)
+
+    def cortar(self, s):
+        """The web application goes; every connection to its port is cut."""
+        s.servidor.shutdown()
+        s.servidor.server_close()
+        cortante = Cortante()
+        self.addCleanup(cortante.cerrar)
+        return cortante
+
+    def servidor_aparte(self, s, certificado, clave, inicio=PAGINA_VERDE):
+        """A second web server, on another port, serving `inicio` at "/"; the paths it was asked
+        for."""
         otro = aplicacion_demo.servir(OTRO_PUERTO, CERTIFICADOS / certificado,
                                       CERTIFICADOS / clave, registro=str(s.raiz / "otro.jsonl"))
-        otro.inicio = lambda: PAGINA_VERDE
+        otro.inicio = lambda: inicio
         threading.Thread(target=otro.serve_forever, daemon=True).start()
         self.addCleanup(otro.server_close)
         self.addCleanup(otro.shutdown)
@@ -188,6 +269,107 @@ class Ventana(unittest.TestCase):
         self.assertTrue(se_ve_la_pagina(ventana), "the page, no notice")
         self.assertIsNone(boton_del_aviso(ventana))
 
+    def test_the_leave_question_comes_once_and_never_by_itself(self):
+        s = self.sesion()
+        s.servidor.inicio = lambda: PAGINA_CON_VENTA
+        p = s.lanzar()
+        principal = self.ventana(s, p)
+        self.assertTrue(esperar(lambda: se_ve_la_pagina(principal)))
+        self.tocar(principal)
+        dialogos = lambda: self.dialogos(s, p, principal)
+
+        # "Cancelar" leaves the page as it was.
+        teclas("F5")
+        pregunta = esperar(dialogos)
+        self.assertEqual(len(pregunta), 1, "the question")
+        s.captura("pregunta_salir")
+        self.pulsar_tecla(pregunta[0], "Escape")
+        self.assertTrue(esperar(lambda: not dialogos()))
+        self.assertTrue(esperar(lambda: se_ve_la_pagina(principal)), "the page, never blank")
+        self.assertEqual(len(s.peticiones("/")), 1, "not loaded again")
+
+        # The server gone: F5, and Ctrl+R while the question stands, make one question.
+        cortante = self.cortar(s)
+        self.pulsar_tecla(principal, "F5")
+        pregunta = esperar(dialogos)
+        self.pulsar_tecla(principal, "ctrl+r")
+        self.assertEqual(dialogos(), pregunta, "one question")
+        self.pulsar_tecla(pregunta[0], "Return")
+        x, y = self.aviso(principal)
+        # Once left, no try asks again: neither the user's nor the window's own, which comes last
+        # and so would come after a question still to come.
+        for como in ("Reintentar", "F5", "the window's own"):
+            with self.subTest(como):
+                antes = cortante.veces
+                if como == "Reintentar":
+                    self.pulsar(principal, x, y)
+                elif como == "F5":
+                    self.pulsar_tecla(principal, "F5")
+                esperar(lambda: dialogos() or cortante.veces > antes)
+                self.assertEqual(dialogos(), [], "no question")
+                self.assertGreater(cortante.veces, antes, "it tried again")
+                x, y = self.aviso(principal)
+
+    def test_alerts_one_after_another_never_lock_the_window(self):
+        s = self.sesion()
+        s.servidor.inicio = lambda: tras_dibujar(
+            "for (let i = 0; i < 50; i++) alert('Aviso número ' + i); fetch('/prueba/fin');")
+        p = s.lanzar()
+        principal = self.principal(s, p)
+        primero = self.dialogo_nuevo(s, p, principal)
+        s.captura("alerta")
+        alto = geometria(primero)["HEIGHT"]
+        self.pulsar_tecla(primero, "Return")
+        segundo = self.dialogo_nuevo(s, p, principal, [primero])
+        s.captura("alerta_repetida")
+        self.assertGreater(geometria(segundo)["HEIGHT"], alto,
+                           "the second offers to stop the page's dialogs")
+        # Tick the box and answer: the page runs to its end without another dialog.
+        self.pulsar_tecla(segundo, "shift+Tab")
+        teclas("space", "Return")
+        self.assertTrue(s.esperar_peticiones("/prueba/fin"), "no more dialogs")
+        self.assertEqual(self.dialogos(s, p, principal), [])
+        # A new page has them again; and the window closes with one open.
+        self.pulsar_tecla(principal, "F5")
+        self.dialogo_nuevo(s, p, principal, [primero, segundo])
+        subprocess.run([str(VENTANA_X), "cerrar", str(principal)], check=True, timeout=10)
+        self.assertEqual(p.wait(LIMITE), 0, "the shell ends")
+
+    def test_a_huge_alert_shows_at_once_and_cut(self):
+        s = self.sesion()
+        s.servidor.inicio = lambda: tras_dibujar(
+            "alert('x'.repeat(4 << 20)); alert('línea corta\\n'.repeat(350000));"
+            " fetch('/prueba/fin');")
+        p = s.lanzar()
+        principal = self.principal(s, p)
+        alto = geometria(principal)["HEIGHT"]
+        vistos = []
+        for captura in ("alerta_enorme", "alerta_muchas_lineas"):
+            dialogo = self.dialogo_nuevo(s, p, principal, vistos)
+            s.captura(captura)
+            self.assertLess(geometria(dialogo)["HEIGHT"], alto, "a dialog's worth of text")
+            self.pulsar_tecla(dialogo, "Return")
+            vistos.append(dialogo)
+        self.assertTrue(s.esperar_peticiones("/prueba/fin"))
+
+    def test_a_frame_of_another_origin_is_named(self):
+        s = self.sesion()
+        otra = ("<!doctype html><meta charset='utf-8'><script>"
+                "alert('Tu equipo se ha bloqueado.');</script>")
+        self.servidor_aparte(s, "servidor.pem", "servidor.key", inicio=otra)
+        s.servidor.inicio = lambda: tras_dibujar(
+            "alert('Tu equipo se ha bloqueado.'); const f = document.createElement('iframe');"
+            f" f.src = 'https://127.0.0.1:{OTRO_PUERTO}/'; document.body.appendChild(f);")
+        p = s.lanzar()
+        principal = self.principal(s, p)
+        propio = self.dialogo_nuevo(s, p, principal)
+        alto = geometria(propio)["HEIGHT"]
+        self.pulsar_tecla(propio, "Return")
+        ajeno = self.dialogo_nuevo(s, p, principal, [propio])
+        s.captura("alerta_de_otro_origen")
+        self.assertGreater(geometria(ajeno)["HEIGHT"], alto, "a line more: who speaks")
+        self.assertIn('WM_NAME(STRING) = "Corvanil"', s.propiedades(ajeno))
+
     def test_the_update_alert_is_the_window_s_own_dialog(self):
         s = self.sesion()
         sin_firma = s.raiz / "sin-firma.exe"
@@ -206,20 +388,16 @@ class Ventana(unittest.TestCase):
             return PAGINA_VERDE
         s.servidor.inicio = inicio
         p = s.lanzar()
-        principal = esperar(lambda: s.ventanas(p.pid), 30)[0]
-        ventanas = esperar(lambda: len(s.ventanas(p.pid)) == 2 and s.ventanas(p.pid), 60)
-        self.assertTrue(ventanas, "a dialog")
-        dialogo = next(v for v in ventanas if v != principal)
+        principal = self.principal(s, p)
+        dialogo = self.dialogo_nuevo(s, p, principal)
         props = s.propiedades(dialogo)
         self.assertIn('WM_NAME(STRING) = "Corvanil"', props)
         self.assertIn(f"WM_TRANSIENT_FOR(WINDOW): window id # {hex(principal)}", props)
         self.assertIn("_NET_WM_STATE_MODAL", props)
         # The picture once both are drawn.
         self.assertTrue(esperar(lambda: set(columna(principal, 10)) == {VERDE}))
-        self.assertTrue(esperar(lambda: len(set(columna(dialogo, 10))) > 1))
         s.captura("alerta_actualizacion")
-        subprocess.run(["xdotool", "windowfocus", "--sync", str(dialogo)], check=True, timeout=10)
-        teclas("Return")
+        self.pulsar_tecla(dialogo, "Return")
         self.assertTrue(esperar(lambda: s.ventanas(p.pid) == [principal]), "Aceptar closes it")
         self.assertIsNone(p.poll(), "the shell keeps running")
 

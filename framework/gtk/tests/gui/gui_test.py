@@ -442,21 +442,98 @@ def check_print_kiosk(box):
         expect(res[-1]["browser_args"].endswith(" --kiosk-printing"), "browser arguments", res)
 
 
+STOP = "No mostrar más mensajes de esta página"
+LEAVE = "¿Quieres salir de esta página? Es posible que no se guarden los cambios que hiciste."
+
+
+def dialog(text, cancel="Cancelar", entry="", stop="", speaker=""):
+    return {"dialog": {"title": "Caja", "speaker": speaker, "text": text, "entry": entry,
+                       "stop": stop, "ok": "Aceptar", "cancel": cancel, "modal": True,
+                       "over": "Caja"}}
+
+
 def check_dialogs(box):
     code, res, out, err = box.run("dialogs")
     expect(code == 0, "exit code %d" % code, out, err)
-    def dialog(text, cancel="Cancelar"):
-        return {"dialog": {"title": "Caja", "text": text, "ok": "Aceptar", "cancel": cancel,
-                           "modal": True, "over": "Caja"}}
+    # How soon each comes after the one before is the machine's: only the first surely has no
+    # box (check_dialogs_stop has the box).
+    for r in res[1:5]:
+        r.get("dialog", {})["stop"] = ""
     expect(res == [
-        dialog("¿Seguro?"), dialog("¿Seguro?"), dialog("¿Nombre?"), dialog("¿Nombre?"),
-        dialog("Listo", cancel=""),
+        dialog("¿Seguro?"), dialog("¿Seguro?"), dialog("¿Nombre?", entry="Ana"),
+        dialog("¿Nombre?", entry="Ana"), dialog("Listo", cancel=""),
         {"confirm_yes": True, "confirm_no": False, "prompt_yes": "Anax", "prompt_no": None},
         {"click": True},
-        dialog("¿Quieres salir de esta página? Es posible que no se guarden los cambios que "
-               "hiciste."),
+        dialog(LEAVE),
         {"left": True, "exit": 0},
     ], "the dialogs and their answers", res)
+
+
+def check_dialogs_stop(box):
+    code, res, out, err = box.run("dialogs_stop")
+    expect(code == 0, "exit code %d" % code, out, err)
+    expect(res == [
+        dialog("Aviso 0", cancel=""),
+        dialog("Aviso 1", cancel="", stop=STOP),
+        {"returned": 20, "confirm": False, "prompt": None},
+        dialog("De nuevo", cancel=""),
+        {"again": True, "exit": 0},
+    ], "once stopped, the page gets no dialog; a new page gets them again", res)
+
+
+def check_dialogs_huge(box):
+    code, res, out, err = box.run("dialogs_huge")
+    expect(code == 0, "exit code %d" % code, out, err)
+    one_line, lines, prompt = (r["dialog"] for r in res[:3])
+    for d in (one_line, lines, prompt):
+        expect(len(d["text"].encode()) <= 1200 + 3 and d["text"].endswith("…"),
+               "a text cut to a dialog's worth", d["text"][:80])
+    expect(one_line["text"] == "x" * 1200 + "…", "one line", one_line["text"][:80])
+    expect(lines["text"] == "línea corta\n" * 19 + "línea corta…", "twenty lines", lines["text"])
+    expect(prompt["entry"] == "y" * 1200 + "…", "the prompt's text too", prompt["entry"][:80])
+    expect(res[3:] == [{"answer": 1201, "exit": 0}], "the page gets what the field held", res[3:])
+
+
+def check_dialogs_frames(box):
+    other = """<!doctype html><meta charset="utf-8"><body><script>
+alert("Directo");
+document.body.appendChild(document.createElement("iframe")).contentWindow.alert("En blanco");
+Object.getOwnPropertyDescriptor(window, "alert").value("Releído");
+delete window.alert;
+const fresh = document.body.appendChild(document.createElement("iframe")).contentWindow;
+fresh.alert("Tras borrar: " + typeof window.alert);
+parent.postMessage(1, "*");
+</script>"""
+    server = Server({"/other.html": (200, {"Content-Type": "text/html; charset=utf-8"}, other)})
+    try:
+        code, res, out, err = box.run("dialogs_frames", PROBE_SERVER=server.url)
+    finally:
+        server.close()
+    expect(code == 0, "exit code %d" % code, out, err)
+    for r in res:
+        r.get("dialog", {})["stop"] = ""  # they come one after another: as check_dialogs says
+    named = "Una página incrustada en %s dice:" % server.url
+    expect(res == [
+        dialog("Mismo origen", cancel=""),
+        dialog("Directo", cancel="", speaker=named),
+        dialog("En blanco", cancel="", speaker=named),
+        dialog("Releído", cancel="", speaker=named),
+        dialog("Tras borrar: undefined", cancel="", speaker=named),
+        dialog("De datos", cancel="", speaker="Una página incrustada dice:"),
+        dialog("Propio", cancel=""),
+        {"exit": 0},
+    ], "a frame of another origin is named, whatever it tries", res)
+
+
+def check_dialogs_close(box):
+    for how in ("wm", "window", "exit", "restart"):
+        marker = os.path.join(box.root, "restarted-" + how)
+        code, res, out, err = box.run("dialogs_close", PROBE_CLOSE=how, PROBE_MARKER=marker)
+        expect(code == 0, "exit code %d" % code, how, out, err)
+        title = res[0]["dialog"] if res else None
+        expected = [{"dialog": title}] + ([{"restarted": True}] if how == "restart" else [])
+        expect(res == expected, "the window ends with its dialog open", how, res)
+        expect("didn't exit" not in err, "the page's process ends with its window", how, err)
 
 
 def keys_run(box, accel, zoom):

@@ -142,6 +142,19 @@ void focus(void* gtk_window) {
     XFlush(display());
 }
 
+void ask_to_close(void* gtk_window) {
+    Display* x = display();
+    XEvent e{};
+    e.xclient.type = ClientMessage;
+    e.xclient.window = gdk_x11_window_get_xid(gtk_widget_get_window(GTK_WIDGET(gtk_window)));
+    e.xclient.message_type = XInternAtom(x, "WM_PROTOCOLS", False);
+    e.xclient.format = 32;
+    e.xclient.data.l[0] = static_cast<long>(XInternAtom(x, "WM_DELETE_WINDOW", False));
+    e.xclient.data.l[1] = CurrentTime;
+    XSendEvent(x, e.xclient.window, False, NoEventMask, &e);
+    XFlush(x);
+}
+
 void after(int ms, std::function<void()> fn) {
     auto* boxed = new std::function<void()>(std::move(fn));
     g_timeout_add_full(
@@ -151,6 +164,15 @@ void after(int ms, std::function<void()> fn) {
             return G_SOURCE_REMOVE;
         },
         boxed, [](gpointer data) { delete static_cast<std::function<void()>*>(data); });
+}
+
+void when(std::function<bool()> ready, std::function<void()> fn) {
+    after(50, [ready = std::move(ready), fn = std::move(fn)]() mutable {
+        if (ready())
+            fn();
+        else
+            when(std::move(ready), std::move(fn));
+    });
 }
 
 } // namespace probe

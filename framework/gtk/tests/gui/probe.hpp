@@ -49,9 +49,13 @@ void click(int x, int y, int times = 1);
 void key(unsigned long keysym, std::initializer_list<unsigned long> held = {});
 // Gives `window` the keyboard, as a window manager would.
 void focus(void* gtk_window);
+// Asks `window` to close, as a window manager does when its close button is pressed.
+void ask_to_close(void* gtk_window);
 
 // Runs `fn` on the main thread after `ms` milliseconds.
 void after(int ms, std::function<void()> fn);
+// Runs `fn` on the main thread once `ready` holds, looking every 50 ms.
+void when(std::function<bool()> ready, std::function<void()> fn);
 
 extern int argc;
 extern char** argv;

@@ -142,10 +142,11 @@ int tls_scenario() {
                     *moved_on = true;
                     auto bad = lib::Url::parse(probe::env("PROBE_BAD") + "/index.html");
                     (void)app.window("main")->navigate(bad.value());
-                    probe::after(2000, [app, seen]() mutable {
-                        probe::result({{"seen", *seen}, {"notice", notice_text()}});
-                        app.exit(0);
-                    });
+                    probe::when([] { return !notice_text().empty(); },
+                                [app, seen]() mutable {
+                                    probe::result({{"seen", *seen}, {"notice", notice_text()}});
+                                    app.exit(0);
+                                });
                 }
                 return true;
             });

@@ -1,0 +1,50 @@
+#include "framework/dialog_marks.hpp"
+
+#include <gtest/gtest.h>
+
+namespace tela {
+namespace {
+
+TEST(DialogMarks, TheMarkSaysWhoSpeaksAndNothingElseDoes) {
+    const DialogMarks marks{"P1234", "F5678"};
+    using K = DialogSource::Kind;
+    struct Case {
+        std::string message;
+        K kind;
+        std::string origin, text;
+    } cases[] = {
+        {"P1234¿Cobrar?", K::Page, "", "¿Cobrar?"},
+        {"P1234", K::Page, "", ""},
+        {"F5678https://otro:8444\n¿Cobrar?", K::Frame, "https://otro:8444", "¿Cobrar?"},
+        {"F5678null\nhola\nadiós", K::Frame, "null", "hola\nadiós"},
+        // A document written anew wraps the wrapper: its marks come twice, the first counts.
+        {"F5678https://otro\nF5678https://otro\nhola", K::Frame, "https://otro", "hola"},
+        {"P1234P1234hola", K::Page, "", "hola"},
+        // Anything a page can write without the secrets is nobody's page.
+        {"¿Cobrar?", K::Unknown, "", "¿Cobrar?"},
+        {"P123¿Cobrar?", K::Unknown, "", "P123¿Cobrar?"},
+        {"hola P1234", K::Unknown, "", "hola P1234"},
+        {"F5678https://otro", K::Unknown, "", "F5678https://otro"},
+        {"", K::Unknown, "", ""},
+    };
+    for (const Case& c : cases) {
+        const MarkedMessage m = read_dialog_message(c.message, marks);
+        EXPECT_EQ(m.source.kind, c.kind) << c.message;
+        EXPECT_EQ(m.source.origin, c.origin) << c.message;
+        EXPECT_EQ(m.text, c.text) << c.message;
+    }
+}
+
+TEST(DialogMarks, EachProcessHasTwoSecretsOfItsOwnInTheScript) {
+    const DialogMarks a = new_dialog_marks(), b = new_dialog_marks();
+    EXPECT_EQ(a.page.size(), 32u);
+    EXPECT_NE(a.page, a.frame);
+    EXPECT_NE(a.page, b.page);
+    const std::string script = dialog_marks_script(a);
+    EXPECT_NE(script.find("\"" + a.page + "\""), std::string::npos);
+    EXPECT_NE(script.find("\"" + a.frame + "\""), std::string::npos);
+    EXPECT_EQ(script.find('@'), std::string::npos);
+}
+
+} // namespace
+} // namespace tela
