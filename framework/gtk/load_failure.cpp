@@ -48,8 +48,10 @@ LoadError load_error(const GError* error) {
             return LoadError::NetworkUnreachable;
         case G_IO_ERROR_TIMED_OUT:
             return LoadError::TimedOut;
+        // The engine's own cancellations are its network errors; this one its network layer
+        // gives at times for a server's certificate it refused.
         case G_IO_ERROR_CANCELLED:
-            return LoadError::Cancelled;
+            return LoadError::Abandoned;
         default:
             return LoadError::OtherNetwork;
         }

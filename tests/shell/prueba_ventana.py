@@ -3,6 +3,7 @@ keys, the dialogs of the page. Real clicks and key presses under Xvfb; pictures 
 folder's capturas/."""
 import json
 import os
+import queue
 import subprocess
 import threading
 import unittest
@@ -10,7 +11,7 @@ import unittest
 import aplicacion_demo
 from puntero import geometria, mover, raton
 from red_propia import hay_ruta_por_defecto, ruta_por_defecto
-from sesion import CERTIFICADOS, PUERTO, VENTANA_X, Sesion, esperar
+from sesion import CERTIFICADOS, LIMITE, PUERTO, VENTANA_X, Sesion, esperar
 
 VERDE = "22aa66"
 PAGINA_VERDE = ("<!doctype html><title>verde</title>"
@@ -42,6 +43,33 @@ def boton_del_aviso(ventana):
     if not dibujadas:
         return None
     return g["X"] + g["WIDTH"] // 2, g["Y"] + dibujadas[-1] - 8
+
+
+class Retenidas:
+    """Serves "/" as loads that fail: the server holds each until the test lets it go, then ends
+    it unanswered, so that the test sees the window while the try is under way."""
+
+    def __init__(self):
+        self.llegadas = queue.Queue()
+        self.pagina = None  # once set, what "/" serves instead
+        self.cerrada = threading.Event()
+
+    def __call__(self):
+        if self.pagina:
+            return self.pagina
+        soltar = threading.Event()
+        self.llegadas.put(soltar)
+        while not (soltar.wait(0.05) or self.cerrada.is_set()):
+            pass
+        return False
+
+    def cerrar(self):
+        """Lets every try go, now and later: the server can then stop."""
+        self.cerrada.set()
+
+    def llegada(self):
+        """The next try that reached the server, to let go with set()."""
+        return self.llegadas.get(timeout=LIMITE)
 
 
 def se_ve_la_pagina(ventana):
@@ -107,6 +135,51 @@ class Ventana(unittest.TestCase):
                         ("; the notice still stands" if boton_del_aviso(ventana) else ""))
         self.assertTrue(esperar(lambda: se_ve_la_pagina(ventana)), "the notice goes")
         self.assertIsNone(p.poll())
+
+    def test_many_tries_by_hand_keep_the_notice_up_until_the_page_is_back(self):
+        s = self.sesion()
+        # No fading between a button's looks: each look is then one picture to wait for.
+        ajustes = s.raiz / "config" / "gtk-3.0"
+        ajustes.mkdir()
+        (ajustes / "settings.ini").write_text("[Settings]\ngtk-enable-animations=false\n")
+        retenidas = Retenidas()
+        s.servidor.inicio = retenidas
+        self.addCleanup(retenidas.cerrar)
+        p = s.lanzar()
+        ventana = self.ventana(s, p)
+        g = geometria(ventana)
+        fuera = (g["X"] + 5, g["Y"] + 5)  # on the notice's ground, off its button
+        mover(*fuera)
+        retenidas.llegada().set()
+        x, y = self.aviso(ventana)
+
+        def aviso():
+            return columna(ventana, x - geometria(ventana)["X"])
+        # A first key shows where the keyboard is: the button ready, as it is from now on.
+        antes = aviso()
+        teclas("shift")
+        listo = esperar(lambda: (c := aviso()) != antes and c)
+        self.assertTrue(listo, "the button has the keyboard")
+        for vez in range(20):
+            with self.subTest(vez=vez):
+                if vez % 2:
+                    self.pulsar(ventana, x, y)
+                    mover(*fuera)
+                else:
+                    teclas("F5")
+                intento = retenidas.llegada()
+                # While the try is under way: the notice, its button waiting; never the page
+                # before it, nor an empty window.
+                esperando = esperar(lambda: (c := aviso()) != listo and c)
+                self.assertEqual(esperando[0], listo[0], "the notice stands")
+                if vez == 1:
+                    s.captura("aviso_esperando")
+                intento.set()
+                self.assertTrue(esperar(lambda: aviso() == listo), "ready again once it failed")
+        retenidas.pagina = PAGINA_VERDE
+        self.pulsar(ventana, x, y)
+        self.assertTrue(esperar(lambda: se_ve_la_pagina(ventana)), "the page once it is back")
+        self.assertEqual(len(s.peticiones("/")), 22, "one request a try")
 
     def test_f5_on_the_notice_loads_the_page_that_failed(self):
         # The page that worked leads to another server, which is not up yet.
