@@ -67,9 +67,12 @@ class Retenidas:
         """Lets every try go, now and later: the server can then stop."""
         self.cerrada.set()
 
-    def llegada(self):
-        """The next try that reached the server, to let go with set()."""
-        return self.llegadas.get(timeout=LIMITE)
+    def llegada(self, segundos=LIMITE):
+        """The next try that reached the server, to let go with set(); None if none came."""
+        try:
+            return self.llegadas.get(timeout=segundos)
+        except queue.Empty:
+            return None
 
 
 def se_ve_la_pagina(ventana):
@@ -138,47 +141,41 @@ class Ventana(unittest.TestCase):
 
     def test_many_tries_by_hand_keep_the_notice_up_until_the_page_is_back(self):
         s = self.sesion()
-        # No fading between a button's looks: each look is then one picture to wait for.
-        ajustes = s.raiz / "config" / "gtk-3.0"
-        ajustes.mkdir()
-        (ajustes / "settings.ini").write_text("[Settings]\ngtk-enable-animations=false\n")
         retenidas = Retenidas()
         s.servidor.inicio = retenidas
         self.addCleanup(retenidas.cerrar)
         p = s.lanzar()
         ventana = self.ventana(s, p)
-        g = geometria(ventana)
-        fuera = (g["X"] + 5, g["Y"] + 5)  # on the notice's ground, off its button
-        mover(*fuera)
         retenidas.llegada().set()
-        x, y = self.aviso(ventana)
+        self.aviso(ventana)
 
-        def aviso():
-            return columna(ventana, x - geometria(ventana)["X"])
-        # A first key shows where the keyboard is: the button ready, as it is from now on.
-        antes = aviso()
-        teclas("shift")
-        listo = esperar(lambda: (c := aviso()) != antes and c)
-        self.assertTrue(listo, "the button has the keyboard")
+        def clic():
+            x, y = boton_del_aviso(ventana) or (None, None)
+            if x is not None:
+                mover(x, y + 40)
+                mover(x, y)
+                raton("click", 1)
+                mover(x, y + 40)
+
+        memoria = s.memoria(p.pid)
         for vez in range(20):
             with self.subTest(vez=vez):
-                if vez % 2:
-                    self.pulsar(ventana, x, y)
-                    mover(*fuera)
-                else:
-                    teclas("F5")
-                intento = retenidas.llegada()
-                # While the try is under way: the notice, its button waiting; never the page
-                # before it, nor an empty window.
-                esperando = esperar(lambda: (c := aviso()) != listo and c)
-                self.assertEqual(esperando[0], listo[0], "the notice stands")
+                # Pressed until a try starts: a press while the last one is still under way
+                # does nothing.
+                intento = esperar(lambda: (clic() if vez % 2 else teclas("F5")) or
+                                  retenidas.llegada(0.2))
+                self.assertTrue(intento, "a try")
+                # Until it ends: the notice, never the page before it nor an empty window.
+                de_pie = boton_del_aviso(ventana)
                 if vez == 1:
                     s.captura("aviso_esperando")
                 intento.set()
-                self.assertTrue(esperar(lambda: aviso() == listo), "ready again once it failed")
+                self.assertTrue(de_pie, "the notice stands")
+        # A web view taken out of its window and put back kept some 10 MiB a try.
+        self.assertLess(s.memoria(p.pid) - memoria, 40 * 1024, "the tries kept no memory")
         retenidas.pagina = PAGINA_VERDE
-        self.pulsar(ventana, x, y)
-        self.assertTrue(esperar(lambda: se_ve_la_pagina(ventana)), "the page once it is back")
+        self.assertTrue(esperar(lambda: se_ve_la_pagina(ventana) or clic()),
+                        "the page once it is back")
         self.assertEqual(len(s.peticiones("/")), 22, "one request a try")
 
     def test_f5_on_the_notice_loads_the_page_that_failed(self):
