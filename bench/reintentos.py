@@ -8,16 +8,14 @@ the shell and of the web engine's processes it started (resident and proportiona
 read after the first tries and again after all of them."""
 import os
 import queue
-import signal
 import subprocess
 import sys
-import tempfile
 import threading
 import time
 from http.server import BaseHTTPRequestHandler, ThreadingHTTPServer
 from pathlib import Path
 
-from arranque import PUERTO, descendientes, entorno_de_casa
+from arranque import PUERTO, descendientes, en_casa, ventana_de
 
 AQUI = Path(__file__).resolve().parent
 sys.path.insert(0, str(AQUI.parent / "tests" / "herramientas"))
@@ -103,46 +101,35 @@ def main():
     servidor = ThreadingHTTPServer(("127.0.0.1", PUERTO), Retenida)
     servidor.daemon_threads = True
     threading.Thread(target=servidor.serve_forever, daemon=True).start()
-    with tempfile.TemporaryDirectory() as tmp:
-        casa = Path(tmp)
-        os.chmod(casa, 0o700)
-        shell = subprocess.Popen([programa], env=entorno_de_casa(casa), start_new_session=True,
-                                 stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-        try:
-            llegadas.get(timeout=LIMITE).set()
-            ventanas = esperar(lambda: subprocess.run(
-                ["xdotool", "search", "--all", "--onlyvisible", "--pid", str(shell.pid),
-                 "--name", ".*"], capture_output=True, text=True).stdout.split())
-            ventana = int(ventanas[0])
-            subprocess.run(["xdotool", "windowfocus", "--sync", str(ventana)], check=True,
-                           timeout=LIMITE)
+    with en_casa([programa]) as (shell, _):
+        llegadas.get(timeout=LIMITE).set()
+        ventana = ventana_de(shell.pid, LIMITE)
+        subprocess.run(["xdotool", "windowfocus", "--sync", str(ventana)], check=True,
+                       timeout=LIMITE)
 
-            def f5():
-                raton("key", "F5")
+        def f5():
+            raton("key", "F5")
 
-            def reintentar():
-                # Onto the button from its ground, as a hand comes, and the click.
-                x, y = esperar(lambda: boton(ventana_x, ventana))
-                mover(x, y + 40)
-                mover(x, y)
-                raton("click", 1)
-                mover(x, y + 40)
+        def reintentar():
+            # Onto the button from its ground, as a hand comes, and the click.
+            x, y = esperar(lambda: boton(ventana_x, ventana))
+            mover(x, y + 40)
+            mover(x, y)
+            raton("click", 1)
+            mover(x, y + 40)
 
-            for vez in range(PRIMERAS):
-                intentar(reintentar if vez % 2 else f5)
-            time.sleep(1)  # the engine's processes settle after their last try
-            antes = memoria(shell.pid)
-            inicio = time.monotonic()
-            for vez in range(veces):
-                intentar(reintentar if vez % 2 else f5)
-            segundos = time.monotonic() - inicio
-            time.sleep(1)
-            despues = memoria(shell.pid)
-            if shell.poll() is not None:
-                raise RuntimeError("the shell ended")
-        finally:
-            os.killpg(shell.pid, signal.SIGKILL)
-            shell.wait()
+        for vez in range(PRIMERAS):
+            intentar(reintentar if vez % 2 else f5)
+        time.sleep(1)  # the engine's processes settle after their last try
+        antes = memoria(shell.pid)
+        inicio = time.monotonic()
+        for vez in range(veces):
+            intentar(reintentar if vez % 2 else f5)
+        segundos = time.monotonic() - inicio
+        time.sleep(1)
+        despues = memoria(shell.pid)
+        if shell.poll() is not None:
+            raise RuntimeError("the shell ended")
     servidor.shutdown()
     mostrar(f"tries by hand of a page that cannot be reached (x{veces}, F5 and Reintentar in"
             f" turn, {segundos / veces * 1000:.0f} ms each): memory before -> after",
