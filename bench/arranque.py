@@ -5,6 +5,7 @@ Each run starts the program, and the page reports to the local server once it ha
 time from the start to that report, and the peak memory of the program's processes (the program
 and the web engine's helpers it started), are compared over several runs.
 """
+import contextlib
 import os
 import signal
 import statistics
@@ -70,6 +71,35 @@ def entorno_de_casa(casa):
     return dict(os.environ, LOCALAPPDATA=str(casa), XDG_RUNTIME_DIR=str(casa),
                 XDG_DATA_HOME=str(casa / "data"), XDG_CONFIG_HOME=str(casa / "cfg"),
                 XDG_CACHE_HOME=str(casa / "cache"))
+
+
+@contextlib.contextmanager
+def en_casa(orden):
+    """`orden` running in a throw-away home of its own (entorno_de_casa), and its environment;
+    on leaving, the program ends with every process it started."""
+    with tempfile.TemporaryDirectory() as tmp:
+        casa = Path(tmp)
+        os.chmod(casa, 0o700)
+        env = entorno_de_casa(casa)
+        p = subprocess.Popen(orden, env=env, start_new_session=True, stdout=subprocess.DEVNULL,
+                             stderr=subprocess.DEVNULL)
+        try:
+            yield p, env
+        finally:
+            os.killpg(p.pid, signal.SIGKILL)
+            p.wait()
+
+
+def ventana_de(pid, segundos=30):
+    """The first window that the program `pid` shows."""
+    fin = time.monotonic() + segundos
+    while time.monotonic() < fin:
+        r = subprocess.run(["xdotool", "search", "--all", "--onlyvisible", "--pid", str(pid),
+                            "--name", ".*"], capture_output=True, text=True)
+        if r.stdout.split():
+            return int(r.stdout.split()[0])
+        time.sleep(0.05)
+    raise RuntimeError(f"the program {pid} showed no window")
 
 
 def medir(orden, env):

@@ -11,6 +11,8 @@ import tempfile
 import time
 from pathlib import Path
 
+from arranque import ventana_de
+
 VECES = int(os.environ.get("VECES", "10"))
 
 
@@ -31,17 +33,6 @@ def silenciosa(paquete, env):
     if r.returncode != 0:
         raise RuntimeError(f"the setup exited with {r.returncode}: {r.stderr.decode()}")
     return segundos
-
-
-def ventana_de(pid, segundos=30):
-    fin = time.monotonic() + segundos
-    while time.monotonic() < fin:
-        r = subprocess.run(["xdotool", "search", "--onlyvisible", "--pid", str(pid), "--name",
-                            ".*"], capture_output=True, text=True)
-        if r.stdout.strip():
-            return
-        time.sleep(0.05)
-    raise RuntimeError("the installed shell showed no window")
 
 
 def informe(nombre, tiempos):

@@ -5,16 +5,14 @@ The shell is started once and left running on the benchmark's page; then the sam
 launched again and again as a user would, and the wall time and peak memory of each of those
 launches, from its start to its end, are measured by a small launcher of their own."""
 import os
-import signal
 import statistics
 import subprocess
 import sys
-import tempfile
 import threading
 from http.server import ThreadingHTTPServer
 from pathlib import Path
 
-from arranque import PUERTO, Manejador, cargada, entorno_de_casa
+from arranque import PUERTO, Manejador, cargada, en_casa
 
 VECES = 20
 META_MS, META_MIB = 20, 15
@@ -27,30 +25,21 @@ def main():
     veces = int(os.environ.get("VECES_SEGUNDA", str(VECES)))
     servidor = ThreadingHTTPServer(("127.0.0.1", PUERTO), Manejador)
     threading.Thread(target=servidor.serve_forever, daemon=True).start()
-    with tempfile.TemporaryDirectory() as tmp:
-        casa = Path(tmp)
-        env = entorno_de_casa(casa)
-        os.chmod(casa, 0o700)
-        cargada.clear()
-        primera = subprocess.Popen([programa], env=env, start_new_session=True,
-                                   stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-        try:
-            if not cargada.wait(60):
-                raise RuntimeError("the shell never loaded the page")
-            tiempos, memorias = [], []
-            for _ in range(veces):
-                salida = subprocess.run([medir, programa], env=env, check=True,
-                                        capture_output=True, text=True, timeout=30).stdout
-                ms, kib, codigo = salida.split()
-                if codigo != "0":
-                    raise RuntimeError(f"a second launch ended with {codigo}")
-                tiempos.append(float(ms))
-                memorias.append(int(kib))
-            if primera.poll() is not None:
-                raise RuntimeError("the running shell ended")
-        finally:
-            os.killpg(primera.pid, signal.SIGKILL)
-            primera.wait()
+    cargada.clear()
+    with en_casa([programa]) as (primera, env):
+        if not cargada.wait(60):
+            raise RuntimeError("the shell never loaded the page")
+        tiempos, memorias = [], []
+        for _ in range(veces):
+            salida = subprocess.run([medir, programa], env=env, check=True,
+                                    capture_output=True, text=True, timeout=30).stdout
+            ms, kib, codigo = salida.split()
+            if codigo != "0":
+                raise RuntimeError(f"a second launch ended with {codigo}")
+            tiempos.append(float(ms))
+            memorias.append(int(kib))
+        if primera.poll() is not None:
+            raise RuntimeError("the running shell ended")
     servidor.shutdown()
     ms, mib = statistics.median(tiempos), statistics.median(memorias) / 1024
     print(f"second launch (x{veces})  wall: median {ms:7.1f} ms   peak memory: median {mib:5.1f} MiB"

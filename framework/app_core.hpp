@@ -36,6 +36,7 @@ struct WindowCore {
     std::string committed_url; // of the document the main frame shows; the backend keeps it
     std::optional<UnreachablePage> unreachable; // from a failed load until a page is shown
     unsigned failures = 0; // of its loads, ever: tells each failure's tries by the clock apart
+    bool tried_again_at_once = false; // the load under way is one (try_again_at_once)
     WindowDialogs dialogs;
     std::unique_ptr<NativeWindow> native;
 

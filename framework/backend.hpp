@@ -52,10 +52,13 @@ public:
     virtual double zoom() const = 0;
     virtual void set_zoom(double factor) = 0;
     virtual void eval(const std::string& script) = 0;
-    // Shows a message with one button in place of the web view, which keeps its page meanwhile.
-    // Pressing the button hides the message, then runs `on_press`.
+    // Shows a message with one button over the web view, which stays in its place with its
+    // page; a notice already shown takes the new text and action. The button is ready: pressing
+    // it runs `on_press`, and the notice stays until it is hidden.
     virtual void show_notice(const std::string& text, const std::string& button,
                              std::function<void()> on_press) = 0;
+    // While waiting, the notice's button cannot be pressed: what it started is under way.
+    virtual void set_notice_waiting(bool waiting) = 0;
     virtual void hide_notice() = 0; // nothing when none is shown
     virtual bool notice_shown() const = 0;
 

@@ -18,11 +18,16 @@ FailureNotice failure_notice(LoadError error) {
     case LoadError::NetworkUnreachable:
     case LoadError::TimedOut:
     case LoadError::OtherNetwork:
+    case LoadError::Abandoned:
     // Unknown to us: a way to try again beats a window left empty.
     case LoadError::Other:
         break;
     }
     return FailureNotice::Unreachable;
+}
+
+bool try_again_at_once(LoadError error, bool again) {
+    return error == LoadError::Abandoned && !again;
 }
 
 std::string_view failure_text(FailureNotice notice) {
@@ -43,7 +48,7 @@ bool retry_now(RetryReason reason, bool loading,
                std::chrono::steady_clock::duration since_failure) {
     if (loading)
         return false;
-    return reason == RetryReason::NetworkBack || since_failure >= retry_interval;
+    return reason != RetryReason::Timer || since_failure >= retry_interval;
 }
 
 } // namespace tela

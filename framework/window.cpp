@@ -94,7 +94,12 @@ lib::Status Window::show_notice(std::string text, std::string button,
     return on_window(core_, label_,
                      [text = std::move(text), button = std::move(button),
                       on_button = std::move(on_button)](NativeWindow& w) {
-                         w.show_notice(text, button, on_button);
+                         // The notice lives in `w`, and so does this action: `w` outlives it.
+                         w.show_notice(text, button, [&w, on_button] {
+                             w.hide_notice();
+                             if (on_button)
+                                 on_button();
+                         });
                      });
 }
 

@@ -6,8 +6,15 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-void retry(WindowCore& window) {
-    window.native->navigate(window.unreachable->url);
+// Loads the page that failed, if `reason` allows it now. The notice stays, its button waiting,
+// until a page is shown or the try fails too: the window is never left empty in between.
+void retry(WindowCore& window, RetryReason reason) {
+    UnreachablePage& page = *window.unreachable;
+    if (!retry_now(reason, page.loading, Clock::now() - page.failed_at))
+        return;
+    page.loading = true;
+    window.native->set_notice_waiting(true);
+    window.native->navigate(page.url);
 }
 
 // Tries again by the clock while the same failure stands; a newer failure has a watch of its own.
@@ -19,8 +26,7 @@ void watch(AppCore& app, const std::string& label, unsigned failure, Clock::dura
         if (!window || !window->unreachable || window->unreachable->failure != failure)
             return;
         const auto since = Clock::now() - window->unreachable->failed_at;
-        if (retry_now(RetryReason::Timer, window->unreachable->loading, since))
-            retry(*window);
+        retry(*window, RetryReason::Timer);
         watch(*app, label, failure,
               since < retry_interval ? retry_interval - since : retry_interval);
     });
@@ -29,24 +35,37 @@ void watch(AppCore& app, const std::string& label, unsigned failure, Clock::dura
 } // namespace
 
 void load_changed(WindowCore& window, LoadEvent event) {
+    auto& page = window.unreachable;
     switch (event) {
     case LoadEvent::Started:
-        if (window.unreachable)
-            window.unreachable->loading = true;
+        if (page && !page->loading) {
+            page->loading = true;
+            window.native->set_notice_waiting(true);
+        }
         break;
     case LoadEvent::Committed:
-        window.unreachable.reset();
+        page.reset();
+        window.tried_again_at_once = false;
         page_replaced(window.dialogs);
         window.native->hide_notice();
         break;
     case LoadEvent::Finished:
-        if (window.unreachable)
-            window.unreachable->loading = false;
+        // Also a try that ended in nothing to show (replaced, refused): the button is ready again.
+        if (page && page->loading) {
+            page->loading = false;
+            window.native->set_notice_waiting(false);
+        }
         break;
     }
 }
 
 void load_failed(AppCore& app, WindowCore& window, std::string url, LoadError error) {
+    if (try_again_at_once(error, window.tried_again_at_once)) {
+        window.tried_again_at_once = true;
+        window.native->navigate(url);
+        return;
+    }
+    window.tried_again_at_once = false;
     const FailureNotice notice = failure_notice(error);
     if (notice == FailureNotice::None)
         return;
@@ -56,7 +75,7 @@ void load_failed(AppCore& app, WindowCore& window, std::string url, LoadError er
                                    auto app = weak.lock();
                                    WindowCore* w = app ? app->find_window(label) : nullptr;
                                    if (w && w->unreachable)
-                                       retry(*w);
+                                       retry(*w, RetryReason::ByHand);
                                });
     watch(app, window.label, window.failures, retry_interval);
 }
@@ -64,12 +83,9 @@ void load_failed(AppCore& app, WindowCore& window, std::string url, LoadError er
 void network_changed(AppCore& app, bool available) {
     if (!available)
         return;
-    const auto now = Clock::now();
-    for (auto& [label, window] : app.windows) {
-        const auto& page = window->unreachable;
-        if (page && retry_now(RetryReason::NetworkBack, page->loading, now - page->failed_at))
-            retry(*window);
-    }
+    for (auto& [label, window] : app.windows)
+        if (window->unreachable)
+            retry(*window, RetryReason::NetworkBack);
 }
 
 bool key_pressed(WindowCore& window, const KeyPress& press) {
@@ -85,10 +101,12 @@ bool key_pressed(WindowCore& window, const KeyPress& press) {
     case KeyAction::Reload:
     case KeyAction::ReloadBypassingCache:
         // As the notice's button does: the page that failed, not the one shown before it.
+        if (window.unreachable) {
+            retry(window, RetryReason::ByHand);
+            break;
+        }
         native.hide_notice();
-        if (window.unreachable)
-            retry(window);
-        else if (action == KeyAction::Reload)
+        if (action == KeyAction::Reload)
             native.reload();
         else
             native.reload_bypassing_cache();

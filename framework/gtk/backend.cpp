@@ -105,13 +105,16 @@ public:
             // A window that cannot be resized takes the size of its content.
             gtk_widget_set_size_request(GTK_WIDGET(view), width, height);
         }
-        gtk_container_add(GTK_CONTAINER(window), GTK_WIDGET(view));
+        made->overlay = GTK_OVERLAY(gtk_overlay_new());
+        gtk_container_add(GTK_CONTAINER(made->overlay), GTK_WIDGET(view));
+        gtk_container_add(GTK_CONTAINER(window), GTK_WIDGET(made->overlay));
         if (c.maximized)
             gtk_window_maximize(window);
 
         connect_owning(window, "destroy", G_CALLBACK(on_destroy),
                        std::make_unique<WindowTarget>(app, owner.label));
         gtk_widget_show(GTK_WIDGET(view));
+        gtk_widget_show(GTK_WIDGET(made->overlay));
         return std::unique_ptr<detail::NativeWindow>(std::move(made));
     }
 

@@ -48,8 +48,10 @@ LoadError load_error(const GError* error) {
             return LoadError::NetworkUnreachable;
         case G_IO_ERROR_TIMED_OUT:
             return LoadError::TimedOut;
+        // Loads the engine cancels on purpose come as its own network error (above); this is
+        // its network layer giving up, as it does at times for a certificate it refused.
         case G_IO_ERROR_CANCELLED:
-            return LoadError::Cancelled;
+            return LoadError::Abandoned;
         default:
             return LoadError::OtherNetwork;
         }

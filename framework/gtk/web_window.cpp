@@ -3,12 +3,10 @@
 namespace tela::gtk {
 
 WebWindow::~WebWindow() {
-    if (!view)
-        return;
-    g_signal_handlers_disconnect_matched(view, G_SIGNAL_MATCH_DATA, 0, 0, nullptr, nullptr, this);
-    // Out of the window, the web view is alive by our reference alone: it goes now.
-    if (notice)
-        gtk_widget_destroy(GTK_WIDGET(view));
+    for (gpointer widget : {static_cast<gpointer>(view), static_cast<gpointer>(notice.button)})
+        if (widget)
+            g_signal_handlers_disconnect_matched(widget, G_SIGNAL_MATCH_DATA, 0, 0, nullptr,
+                                                 nullptr, this);
 }
 
 void WebWindow::show() {

@@ -43,7 +43,17 @@ struct Press {
     guint32 time = 0;
 };
 
-// A toplevel GtkWindow holding one WebKitWebView (or, while a notice is shown, the notice).
+// The message over a window's web view, with its one button.
+struct Notice {
+    GtkWidget* ground = nullptr; // opaque, over the whole web view
+    GtkWidget* text = nullptr;
+    GtkWidget* button = nullptr;
+    std::function<void()> on_press;
+};
+
+// A toplevel GtkWindow holding one WebKitWebView, and over it a notice while one is shown. The web
+// view never leaves the window: taking it out and back each time would keep memory in the
+// engine's processes at every turn.
 class WebWindow final : public detail::NativeWindow {
 public:
     explicit WebWindow(detail::WindowCore& owner) : owner(owner) {}
@@ -70,8 +80,9 @@ public:
     void eval(const std::string& script) override;
     void show_notice(const std::string& text, const std::string& button,
                      std::function<void()> on_press) override;
+    void set_notice_waiting(bool waiting) override;
     void hide_notice() override;
-    bool notice_shown() const override { return notice != nullptr; }
+    bool notice_shown() const override;
 
     std::string title() const override;
     bool is_maximized() const override;
@@ -84,10 +95,10 @@ public:
     std::string url() const override;
 
     detail::WindowCore& owner;
-    GtkWindow* window = nullptr; // GTK's own: it lives until destroyed
+    GtkWindow* window = nullptr;   // GTK's own: it lives until destroyed
+    GtkOverlay* overlay = nullptr; // the window's child: the web view, and the notice over it
     WebKitWebView* view = nullptr;
-    GtkWidget* notice = nullptr;    // shown in place of the web view
-    Owned<WebKitWebView> kept_view; // our reference to it meanwhile
+    Notice notice; // made when first shown, then kept
     Press press;
 };
 

@@ -22,12 +22,13 @@ public:
     Asked& asked;
     std::function<void()> button;
     bool notice = false;
+    bool waiting = false;
     double factor = 1.0;
 
-    // The user presses the notice's button.
+    // The user presses the notice's button; a waiting one cannot be pressed.
     void press() {
-        hide_notice();
-        button();
+        if (notice && !waiting)
+            button();
     }
 
     void show() override { asked.push_back("show"); }
@@ -55,7 +56,13 @@ public:
                      std::function<void()> on_press) override {
         asked.push_back("notice " + text + " [" + label + "]");
         notice = true;
+        waiting = false;
         button = std::move(on_press);
+    }
+    void set_notice_waiting(bool w) override {
+        if (notice && w != waiting)
+            asked.push_back(w ? "waiting" : "ready");
+        waiting = w;
     }
     void hide_notice() override {
         if (notice)

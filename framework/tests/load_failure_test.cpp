@@ -19,6 +19,7 @@ TEST(FailureNotice, UnreachableUnsafeOrNothing) {
         {E::TimedOut, N::Unreachable},
         {E::OtherNetwork, N::Unreachable},
         {E::Other, N::Unreachable},
+        {E::Abandoned, N::Unreachable},
         {E::TlsRefused, N::Unsafe},
         {E::Cancelled, N::None},
         {E::Refused, N::None},
@@ -26,6 +27,15 @@ TEST(FailureNotice, UnreachableUnsafeOrNothing) {
     };
     for (const Case& c : cases)
         EXPECT_EQ(failure_notice(c.error), c.notice) << static_cast<int>(c.error);
+}
+
+TEST(TryAgainAtOnce, OnlyALoadTheEngineGaveUpAndOnlyOnce) {
+    using E = LoadError;
+    EXPECT_TRUE(try_again_at_once(E::Abandoned, false));
+    EXPECT_FALSE(try_again_at_once(E::Abandoned, true));
+    for (LoadError e : {E::ConnectionRefused, E::TimedOut, E::TlsRefused, E::Cancelled, E::Refused,
+                        E::CannotShow, E::Other})
+        EXPECT_FALSE(try_again_at_once(e, false)) << static_cast<int>(e);
 }
 
 TEST(FailureText, SpanishAndNoWayPastAnUnsafeConnection) {
@@ -39,7 +49,7 @@ TEST(FailureText, SpanishAndNoWayPastAnUnsafeConnection) {
     EXPECT_EQ(retry_button, "Reintentar");
 }
 
-TEST(RetryNow, NetworkBackAtOnceClockAfterTheIntervalNeverWhileLoading) {
+TEST(RetryNow, ByHandOrNetworkBackAtOnceClockAfterTheIntervalNeverWhileLoading) {
     using namespace std::chrono_literals;
     using R = RetryReason;
     struct Case {
@@ -48,6 +58,7 @@ TEST(RetryNow, NetworkBackAtOnceClockAfterTheIntervalNeverWhileLoading) {
         std::chrono::steady_clock::duration since;
         bool retry;
     } cases[] = {
+        {R::ByHand, false, 0s, true},      {R::ByHand, true, 1h, false},
         {R::NetworkBack, false, 0s, true}, {R::NetworkBack, false, 1h, true},
         {R::NetworkBack, true, 1h, false}, {R::Timer, false, 0s, false},
         {R::Timer, false, 29999ms, false}, {R::Timer, false, 30s, true},

@@ -43,16 +43,61 @@ TEST_F(WindowEvents, LoadsThatAreNoFailureShowNothing) {
     EXPECT_TRUE(backend->timers.empty());
 }
 
-TEST_F(WindowEvents, ReintentarAndF5LoadThePageThatFailed) {
+TEST_F(WindowEvents, ReintentarAndF5TryThePageThatFailedOneTryAtATime) {
     fail("https://a/caja");
     fail("https://a/tls", LoadError::TlsRefused);
     fake->press();
+    load_changed(*window, LoadEvent::Started);
+    fake->press();                                // waiting: it cannot be pressed
+    EXPECT_TRUE(key_pressed(*window, {Key::F5})); // nor does F5 start a second try
+    network_changed(*app, true);                  // nor the network coming back
+    fail("https://a/tls");                        // the try fails: the notice is ready again
+    load_changed(*window, LoadEvent::Finished);
     EXPECT_TRUE(key_pressed(*window, {Key::F5}));
+    load_changed(*window, LoadEvent::Started);
+    load_changed(*window, LoadEvent::Committed);
     EXPECT_EQ(fake->asked,
               (std::vector<std::string>{
                   unreachable,
                   "notice " + std::string(failure_text(FailureNotice::Unsafe)) + " [Reintentar]",
-                  "hide notice", "navigate https://a/tls", "navigate https://a/tls"}));
+                  "waiting", "navigate https://a/tls", unreachable, "waiting",
+                  "navigate https://a/tls", "hide notice"}))
+        << "the notice stands over the page until one is shown: no empty window in between";
+}
+
+TEST_F(WindowEvents, ATryThatEndsWithNothingToShowLeavesTheNoticeReady) {
+    // A try that is cancelled or refused shows no page and no failure of its own.
+    for (LoadError e : {LoadError::Cancelled, LoadError::Refused, LoadError::CannotShow}) {
+        fail("https://a/");
+        fake->asked.clear();
+        fake->press();
+        load_changed(*window, LoadEvent::Started);
+        fail("https://a/", e);
+        load_changed(*window, LoadEvent::Finished);
+        EXPECT_TRUE(fake->notice_shown());
+        fake->press();
+        EXPECT_EQ(fake->asked, (std::vector<std::string>{"waiting", "navigate https://a/", "ready",
+                                                         "waiting", "navigate https://a/"}))
+            << static_cast<int>(e);
+        load_changed(*window, LoadEvent::Finished);
+    }
+}
+
+TEST_F(WindowEvents, ALoadTheEngineGaveUpIsTriedOnceMoreAtOnce) {
+    fail("https://a/", LoadError::Abandoned); // the first load: nothing shown yet
+    load_changed(*window, LoadEvent::Finished);
+    fail("https://a/", LoadError::Abandoned); // and its second try
+    load_changed(*window, LoadEvent::Finished);
+    fake->press();
+    fail("https://a/", LoadError::Abandoned); // a try by hand gets its second try too
+    load_changed(*window, LoadEvent::Finished);
+    load_changed(*window, LoadEvent::Started);
+    load_changed(*window, LoadEvent::Committed);
+    fail("https://a/b", LoadError::Abandoned); // a page shown: the next load starts afresh
+    EXPECT_EQ(fake->asked,
+              (std::vector<std::string>{"navigate https://a/", unreachable, "waiting",
+                                        "navigate https://a/", "navigate https://a/", "ready",
+                                        "waiting", "hide notice", "navigate https://a/b"}));
 }
 
 TEST_F(WindowEvents, TriesAgainWhenTheNetworkIsBackOrTheIntervalHasPassed) {
@@ -68,8 +113,8 @@ TEST_F(WindowEvents, TriesAgainWhenTheNetworkIsBackOrTheIntervalHasPassed) {
     run_timers(); // not yet
     window->unreachable->failed_at -= retry_interval;
     run_timers();
-    EXPECT_EQ(fake->asked, (std::vector<std::string>{unreachable, "navigate https://a/",
-                                                     "navigate https://a/"}));
+    EXPECT_EQ(fake->asked, (std::vector<std::string>{unreachable, "waiting", "navigate https://a/",
+                                                     "ready", "waiting", "navigate https://a/"}));
     EXPECT_TRUE(fake->notice_shown()) << "the notice stays while it tries by itself";
     EXPECT_EQ(backend->timers.size(), 1u) << "and keeps trying";
 }
@@ -83,6 +128,17 @@ TEST_F(WindowEvents, APageShownEndsTheNoticeAndTheTries) {
     EXPECT_EQ(fake->asked, (std::vector<std::string>{unreachable, "hide notice", "reload"}));
     EXPECT_TRUE(backend->timers.empty());
     EXPECT_FALSE(window->unreachable);
+}
+
+TEST_F(WindowEvents, AProgramsNoticeGoesWhenItsButtonIsPressed) {
+    bool pressed = false;
+    ASSERT_TRUE(Window(app, "main").show_notice("x", "y", [&] {
+        EXPECT_FALSE(fake->notice_shown()) << "gone before the action runs";
+        pressed = true;
+    }));
+    fake->press();
+    EXPECT_TRUE(pressed);
+    EXPECT_EQ(fake->asked, (std::vector<std::string>{"notice x [y]", "hide notice"}));
 }
 
 TEST_F(WindowEvents, KeysActOnTheWindowAsItsSettingsSay) {

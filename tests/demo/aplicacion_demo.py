@@ -162,6 +162,9 @@ class Manejador(BaseHTTPRequestHandler):
             return self._responder(200, PAGINAS_PRUEBA[ruta])
         if ruta == "/" and self.server.inicio:
             cuerpo = self.server.inicio()
+            if cuerpo is False:  # a load that fails: the connection ends unanswered
+                self.close_connection = True
+                return
             if cuerpo is not None:
                 return self._responder(200, cuerpo)
         if ruta == "/escritorio/entrar":
@@ -179,7 +182,9 @@ def servir(puerto, certificado, clave, registro=None, paquete=None):
     servidor.daemon_threads = True
     servidor.registro = registro
     servidor.paquete = paquete
-    servidor.inicio = None  # tests may serve "/" themselves: a callable giving HTML or None
+    # Tests may serve "/" themselves: a callable giving HTML, None (the demo's page) or False (no
+    # answer at all).
+    servidor.inicio = None
     servidor.redirigir = {}  # tests may have a path answered with a redirect: path -> location
     # The tour hears of each update package handed over in full: a callable (path, bytes), called
     # on the server's thread.

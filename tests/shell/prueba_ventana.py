@@ -3,16 +3,16 @@ keys, the dialogs of the page. Real clicks and key presses under Xvfb; pictures 
 folder's capturas/."""
 import json
 import os
+import queue
 import socket
 import subprocess
 import threading
 import unittest
 
 import aplicacion_demo
-from espera import LIMITE
 from puntero import geometria, mover, raton
 from red_propia import hay_ruta_por_defecto, ruta_por_defecto
-from sesion import CERTIFICADOS, PUERTO, VENTANA_X, Sesion, esperar
+from sesion import CERTIFICADOS, LIMITE, PUERTO, VENTANA_X, Sesion, esperar
 
 VERDE = "22aa66"
 PAGINA_VERDE = ("<!doctype html><title>verde</title>"
@@ -84,6 +84,36 @@ def boton_del_aviso(ventana):
     if not dibujadas:
         return None
     return g["X"] + g["WIDTH"] // 2, g["Y"] + dibujadas[-1] - 8
+
+
+class Retenidas:
+    """Serves "/" as loads that fail: the server holds each until the test lets it go, then ends
+    it unanswered, so that the test sees the window while the try is under way."""
+
+    def __init__(self):
+        self.llegadas = queue.Queue()
+        self.pagina = None  # once set, what "/" serves instead
+        self.cerrada = threading.Event()
+
+    def __call__(self):
+        if self.pagina:
+            return self.pagina
+        soltar = threading.Event()
+        self.llegadas.put(soltar)
+        while not (soltar.wait(0.05) or self.cerrada.is_set()):
+            pass
+        return False
+
+    def cerrar(self):
+        """Lets every try go, now and later: the server can then stop."""
+        self.cerrada.set()
+
+    def llegada(self, segundos=LIMITE):
+        """The next try that reached the server, to let go with set(); None if none came."""
+        try:
+            return self.llegadas.get(timeout=segundos)
+        except queue.Empty:
+            return None
 
 
 def se_ve_la_pagina(ventana):
@@ -188,6 +218,45 @@ class Ventana(unittest.TestCase):
                         ("; the notice still stands" if boton_del_aviso(ventana) else ""))
         self.assertTrue(esperar(lambda: se_ve_la_pagina(ventana)), "the notice goes")
         self.assertIsNone(p.poll())
+
+    def test_many_tries_by_hand_keep_the_notice_up_until_the_page_is_back(self):
+        s = self.sesion()
+        retenidas = Retenidas()
+        s.servidor.inicio = retenidas
+        self.addCleanup(retenidas.cerrar)
+        p = s.lanzar()
+        ventana = self.ventana(s, p)
+        retenidas.llegada().set()
+        self.aviso(ventana)
+
+        def clic():
+            x, y = boton_del_aviso(ventana) or (None, None)
+            if x is not None:
+                mover(x, y + 40)
+                mover(x, y)
+                raton("click", 1)
+                mover(x, y + 40)
+
+        memoria = s.memoria(p.pid)
+        for vez in range(20):
+            with self.subTest(vez=vez):
+                # Pressed until a try starts: a press while the last one is still under way
+                # does nothing.
+                intento = esperar(lambda: (clic() if vez % 2 else teclas("F5")) or
+                                  retenidas.llegada(0.2))
+                self.assertTrue(intento, "a try")
+                # Until it ends: the notice, never the page before it nor an empty window.
+                de_pie = boton_del_aviso(ventana)
+                if vez == 1:
+                    s.captura("aviso_esperando")
+                intento.set()
+                self.assertTrue(de_pie, "the notice stands")
+        # A web view taken out of its window and put back kept some 10 MiB a try.
+        self.assertLess(s.memoria(p.pid) - memoria, 40 * 1024, "the tries kept no memory")
+        retenidas.pagina = PAGINA_VERDE
+        self.assertTrue(esperar(lambda: se_ve_la_pagina(ventana) or clic()),
+                        "the page once it is back")
+        self.assertEqual(len(s.peticiones("/")), 22, "one request a try")
 
     def test_f5_on_the_notice_loads_the_page_that_failed(self):
         # The page that worked leads to another server, which is not up yet.

@@ -167,6 +167,19 @@ class Sesion:
                 hijos.append(int(d.name))
         return hijos
 
+    def memoria(self, pid):
+        """Resident memory (KiB) of the shell `pid` and of the web engine's processes it started."""
+        total = 0
+        for d in Path("/proc").iterdir():
+            try:
+                stat = (d / "stat").read_text()
+                if d.name == str(pid) or int(stat[stat.rindex(")") + 2:].split()[1]) == pid:
+                    total += next(int(l.split()[1]) for l in (d / "status").read_text().splitlines()
+                                  if l.startswith("VmRSS:"))
+            except (OSError, ValueError, StopIteration):
+                continue
+        return total
+
     def procesos_curl(self):
         """The live curl processes of this session."""
         marca = f"TEMP={self.raiz / 'temp'}".encode()

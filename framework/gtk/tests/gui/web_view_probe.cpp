@@ -21,8 +21,10 @@ int toplevel_count() {
     return n;
 }
 
-// The text of the first label in `widget` or under it: a notice's message.
+// The text of the first label shown in `widget` or under it: a notice's message.
 std::string label_text(GtkWidget* widget) {
+    if (!gtk_widget_is_visible(widget))
+        return {};
     if (GTK_IS_LABEL(widget))
         return gtk_label_get_text(GTK_LABEL(widget));
     std::string found;
