@@ -38,7 +38,8 @@ void ir_a(Asistente& a, const std::string& p) {
         mostrar_pagina(a.m, "fin", "Desinstalación terminada", "Corvanil se quitó de tu usuario.");
         gtk_button_set_label(GTK_BUTTON(a.m.siguiente), "_Terminar");
     } else if (p == "error") {
-        mostrar_pagina(a.m, "error", "La desinstalación no terminó", "Corvanil sigue instalado.");
+        mostrar_pagina(a.m, "error", "La desinstalación no terminó",
+                       "Corvanil no se quitó por completo.");
         gtk_button_set_label(GTK_BUTTON(a.m.siguiente), "_Cerrar");
     }
     if (p != "progreso")

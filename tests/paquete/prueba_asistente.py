@@ -307,13 +307,8 @@ class FallosYActualizaciones(unittest.TestCase):
     def test_a_passive_run_whose_uninstall_first_fails_ends_by_itself(self):
         h = self.h
         h.desinstalador.write_text("#!/bin/sh\nexit 3\n")
-        p = h.lanzar(PAQUETE, "/P")
-        ventana = esperar(lambda: ventanas(p.pid), 30)
-        self.assertTrue(ventana)
-        time.sleep(2)
-        subprocess.run([str(VENTANA_X), "captura", str(ventana[0]),
-                        str(CAPTURAS / "13-error-pasivo.png")], timeout=10)
-        self.assertEqual(p.wait(timeout=30), 2, "no click needed")
+        self.assertEqual(pasiva_sin_preguntas(h, [PAQUETE, "/P"], "13-error-pasivo"), 2,
+                         "no click needed")
         self.assertEqual(h.programa.read_bytes(), PROGRAMA.read_bytes())
 
     def test_uninstall_first_runs_only_the_setups_own_uninstaller(self):
