@@ -11,6 +11,7 @@ import argparse
 import html
 import json
 import secrets
+import socket
 import ssl
 import sys
 import threading
@@ -177,9 +178,41 @@ class Manejador(BaseHTTPRequestHandler):
         return self._responder(200, PAGINA.format(agente=agente))
 
 
+class Servidor(ThreadingHTTPServer):
+    daemon_threads = True
+
+    def __init__(self, *args):
+        self.abiertas = set()
+        self.cerrojo = threading.Lock()
+        super().__init__(*args)
+
+    def get_request(self):
+        conexion, direccion = super().get_request()
+        with self.cerrojo:
+            self.abiertas.add(conexion)
+        return conexion, direccion
+
+    def shutdown_request(self, request):
+        with self.cerrojo:
+            self.abiertas.discard(request)
+        super().shutdown_request(request)
+
+    def detener(self):
+        """Goes as a server that stops does: a connection the browser keeps open, or opened
+        ahead of its next request, ends too instead of serving it."""
+        self.shutdown()
+        self.server_close()
+        with self.cerrojo:
+            abiertas, self.abiertas = self.abiertas, set()
+        for conexion in abiertas:
+            try:
+                conexion.shutdown(socket.SHUT_RDWR)
+            except OSError:
+                pass
+
+
 def servir(puerto, certificado, clave, registro=None, paquete=None):
-    servidor = ThreadingHTTPServer(("127.0.0.1", puerto), Manejador)
-    servidor.daemon_threads = True
+    servidor = Servidor(("127.0.0.1", puerto), Manejador)
     servidor.registro = registro
     servidor.paquete = paquete
     # Tests may serve "/" themselves: a callable giving HTML, None (the demo's page) or False (no
@@ -189,7 +222,6 @@ def servir(puerto, certificado, clave, registro=None, paquete=None):
     # The tour hears of each update package handed over in full: a callable (path, bytes), called
     # on the server's thread.
     servidor.al_servir = None
-    servidor.cerrojo = threading.Lock()
     servidor.fichas = set()  # the login tokens handed out and not yet used
     contexto = ssl.SSLContext(ssl.PROTOCOL_TLS_SERVER)
     contexto.load_cert_chain(certificado, clave)

@@ -12,7 +12,7 @@ import unittest
 import aplicacion_demo
 from puntero import geometria, mover, raton
 from red_propia import hay_ruta_por_defecto, ruta_por_defecto
-from sesion import CERTIFICADOS, LIMITE, PUERTO, VENTANA_X, Sesion, esperar
+from sesion import CERTIFICADOS, LIMITE, PUERTO, VENTANA_X, Sesion, captura, esperar
 
 VERDE = "22aa66"
 PAGINA_VERDE = ("<!doctype html><title>verde</title>"
@@ -136,6 +136,8 @@ class Ventana(unittest.TestCase):
 
     def aviso(self, ventana):
         boton = esperar(lambda: boton_del_aviso(ventana), 30)
+        if not boton:
+            captura("sin_aviso")  # what stood there instead, for whoever reads the failure
         self.assertTrue(boton, "the notice stands in place of the page")
         return boton
 
@@ -185,8 +187,7 @@ class Ventana(unittest.TestCase):
 
     def cortar(self, s):
         """The web application goes; every connection to its port is cut."""
-        s.servidor.shutdown()
-        s.servidor.server_close()
+        s.servidor.detener()
         cortante = Cortante()
         self.addCleanup(cortante.cerrar)
         return cortante
