@@ -2,11 +2,11 @@
 
 namespace tela {
 
-DialogTurn dialog_turn(const WindowDialogs& dialogs, DialogKind kind, bool page_unreachable,
+DialogTurn dialog_turn(const WindowDialogs& dialogs, DialogKind kind, bool page_left,
                        std::chrono::steady_clock::time_point now) {
     if (kind == DialogKind::LeavePage) {
-        // The page behind the notice was left already; its question again would stop the try.
-        if (page_unreachable)
+        // Its question again would stop the try of the page the user chose.
+        if (page_left)
             return {DialogAnswer::Accept};
         if (dialogs.open > 0)
             return {DialogAnswer::Cancel};

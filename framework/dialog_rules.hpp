@@ -31,10 +31,10 @@ struct DialogTurn {
 // A page dialog that comes within this time of the answer to the one before is offered the box.
 inline constexpr std::chrono::seconds successive_dialogs{3};
 
-// `page_unreachable`: the window stands for a page that could not be loaded (its notice), whose
-// leave question the user has already answered by leaving it. One dialog at a time; a page
-// whose dialogs the user stopped gets none; the leave question is never stopped.
-DialogTurn dialog_turn(const WindowDialogs& dialogs, DialogKind kind, bool page_unreachable,
+// `page_left`: the user already left the window's page for a load that failed, which the window
+// now tries again (behind its notice, or at once). One dialog at a time; a page whose dialogs
+// the user stopped gets none; the leave question is never stopped.
+DialogTurn dialog_turn(const WindowDialogs& dialogs, DialogKind kind, bool page_left,
                        std::chrono::steady_clock::time_point now);
 
 // A dialog asked for by dialog_turn is on screen.

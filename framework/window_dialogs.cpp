@@ -6,8 +6,8 @@ using Clock = std::chrono::steady_clock;
 
 ScriptDialog dialog_raised(const AppCore& app, WindowCore& window, DialogKind kind,
                            std::string_view message, std::string_view default_text) {
-    const DialogTurn turn =
-        dialog_turn(window.dialogs, kind, window.unreachable.has_value(), Clock::now());
+    const bool page_left = window.unreachable || window.tried_again_at_once;
+    const DialogTurn turn = dialog_turn(window.dialogs, kind, page_left, Clock::now());
     if (turn.answer != DialogAnswer::Ask)
         return {turn.answer, std::nullopt};
     dialog_shown(window.dialogs);

@@ -48,6 +48,9 @@ TEST_F(WindowDialogsTest, KeysWaitForTheDialog) {
 }
 
 TEST_F(WindowDialogsTest, ThePageThatFailedIsLeftWithoutAQuestion) {
+    load_failed(*app, *window, "https://a/caja", LoadError::Abandoned);
+    EXPECT_EQ(raise(DialogKind::LeavePage, "").answer, DialogAnswer::Accept)
+        << "tried again at once, before the notice";
     load_failed(*app, *window, "https://a/caja", LoadError::ConnectionRefused);
     const ScriptDialog retry = raise(DialogKind::LeavePage, "");
     EXPECT_EQ(retry.answer, DialogAnswer::Accept);
