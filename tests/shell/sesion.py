@@ -42,6 +42,18 @@ def captura(nombre, env=None):
     return carpeta / f"{nombre}.png"
 
 
+def hijos(pid):
+    """(pid, program name, state) of each process whose parent is `pid`."""
+    for d in Path("/proc").iterdir():
+        try:
+            stat = (d / "stat").read_text()
+        except OSError:
+            continue
+        campos = stat[stat.rindex(")") + 2:].split()
+        if campos[1] == str(pid):
+            yield int(d.name), stat[stat.index("(") + 1:stat.rindex(")")], campos[0]
+
+
 class Sesion:
     def __init__(self, escuchando=True):
         """`escuchando` False: nothing listens on the web application's port until `escuchar`."""
@@ -155,28 +167,17 @@ class Sesion:
 
     def procesos_web(self, pid):
         """The web content processes that the shell `pid` started."""
-        hijos = []
-        for d in Path("/proc").iterdir():
-            try:
-                stat = (d / "stat").read_text()
-            except OSError:
-                continue
-            nombre = stat[stat.index("(") + 1:stat.rindex(")")]
-            campos = stat[stat.rindex(")") + 2:].split()
-            if nombre.startswith("WebKitWebProces") and int(campos[1]) == pid and campos[0] != "Z":
-                hijos.append(int(d.name))
-        return hijos
+        return [h for h, nombre, estado in hijos(pid)
+                if nombre.startswith("WebKitWebProces") and estado != "Z"]
 
     def memoria(self, pid):
         """Resident memory (KiB) of the shell `pid` and of the web engine's processes it started."""
         total = 0
-        for d in Path("/proc").iterdir():
+        for p in (pid, *(h for h, _, _ in hijos(pid))):
             try:
-                stat = (d / "stat").read_text()
-                if d.name == str(pid) or int(stat[stat.rindex(")") + 2:].split()[1]) == pid:
-                    total += next(int(l.split()[1]) for l in (d / "status").read_text().splitlines()
-                                  if l.startswith("VmRSS:"))
-            except (OSError, ValueError, StopIteration):
+                total += next(int(l.split()[1]) for l in Path(f"/proc/{p}/status").read_text()
+                              .splitlines() if l.startswith("VmRSS:"))
+            except (OSError, StopIteration):
                 continue
         return total
 
