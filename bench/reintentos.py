@@ -19,8 +19,9 @@ from arranque import PUERTO, descendientes, en_casa, ventana_de
 
 AQUI = Path(__file__).resolve().parent
 sys.path.insert(0, str(AQUI.parent / "tests" / "herramientas"))
+from aviso import boton_del_aviso  # noqa: E402
 from espera import LIMITE, esperar  # noqa: E402
-from puntero import geometria, mover, raton  # noqa: E402
+from puntero import mover, raton  # noqa: E402
 
 PRIMERAS = 20  # tries before the first reading: what the first tries make once is no leak
 llegadas = queue.Queue()  # one event per try that reached the server, set to end it
@@ -50,19 +51,6 @@ def memoria(pid):
         rss, pss = por_programa.get(nombre, (0, 0))
         por_programa[nombre] = (rss + campos["Rss"], pss + campos["Pss"])
     return por_programa
-
-
-def boton(ventana_x, ventana):
-    """Where the notice's button is on the screen: down the middle of the window, the lowest thing
-    drawn on the notice's ground; None while no notice is shown."""
-    g = geometria(ventana)
-    r = subprocess.run([ventana_x, "columna", str(ventana), str(g["WIDTH"] // 2)],
-                       capture_output=True, text=True)
-    colores = r.stdout.split()
-    if r.returncode != 0 or not colores or colores[0] == "ffffff":
-        return None
-    dibujadas = [y for y, c in enumerate(colores) if c != colores[0]]
-    return (g["X"] + g["WIDTH"] // 2, g["Y"] + dibujadas[-1] - 8) if dibujadas else None
 
 
 def intentar(pulsar):
@@ -112,7 +100,7 @@ def main():
 
         def reintentar():
             # Onto the button from its ground, as a hand comes, and the click.
-            x, y = esperar(lambda: boton(ventana_x, ventana))
+            x, y = esperar(lambda: boton_del_aviso(ventana_x, ventana))
             mover(x, y + 40)
             mover(x, y)
             raton("click", 1)

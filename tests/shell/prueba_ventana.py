@@ -10,6 +10,7 @@ import threading
 import unittest
 
 import aplicacion_demo
+import aviso
 from puntero import geometria, mover, raton
 from red_propia import hay_ruta_por_defecto, ruta_por_defecto
 from sesion import CERTIFICADOS, LIMITE, PUERTO, VENTANA_X, Sesion, captura, esperar
@@ -68,22 +69,11 @@ def teclas(*orden):
 
 
 def columna(ventana, x):
-    r = subprocess.run([str(VENTANA_X), "columna", str(ventana), str(x)], capture_output=True,
-                       text=True)
-    return r.stdout.split() if r.returncode == 0 else []
+    return aviso.columna(VENTANA_X, ventana, x)
 
 
 def boton_del_aviso(ventana):
-    """Where on the screen to press the notice's button, or None when the window shows no notice:
-    down the middle of the window, the button is the lowest thing drawn on the notice's ground."""
-    g = geometria(ventana)
-    colores = columna(ventana, g["WIDTH"] // 2)
-    if not colores or colores[0] in (VERDE, "ffffff"):  # the page, or the engine's own page
-        return None
-    dibujadas = [y for y, c in enumerate(colores) if c != colores[0]]
-    if not dibujadas:
-        return None
-    return g["X"] + g["WIDTH"] // 2, g["Y"] + dibujadas[-1] - 8
+    return aviso.boton_del_aviso(VENTANA_X, ventana, (VERDE, "ffffff"))
 
 
 class Retenidas:
