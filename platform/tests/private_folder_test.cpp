@@ -44,11 +44,6 @@ uid_t owner_of(const fs::path& p) {
     return st.st_uid;
 }
 
-std::string read(const fs::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    return std::string((std::istreambuf_iterator<char>(in)), {});
-}
-
 TEST(PrivateFolder, MadeForThisUserAloneAndTightenedWhenLoose) {
     Shared shared;
     auto made = private_folder_in(shared.root, "corvanil");
@@ -284,7 +279,7 @@ TEST_F(Places, TheFolderIsReachedAsItWasChecked) {
     auto ran = run_to_exit(folder->entry("setup"), {(home.root / "marca").string()});
     ASSERT_TRUE(ran) << ran.error().message;
     EXPECT_EQ(*ran, 0);
-    EXPECT_EQ(read(home.root / "marca"), "corrio\n");
+    EXPECT_EQ(read_file(home.root / "marca"), "corrio\n");
     EXPECT_TRUE(fs::is_regular_file(moved / "setup"));
     EXPECT_TRUE(fs::is_empty(folder->path())) << "nothing reached the other user's folder";
 }
