@@ -39,6 +39,13 @@ bool only_this_user_can_change(int folder) {
     return false;
 }
 
+Fd open_own_folder(const fs::path& path) {
+    Fd fd(::open(path.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (fd.get() >= 0 && !only_this_user_can_change(fd.get()))
+        return Fd();
+    return fd;
+}
+
 std::optional<OwnPlace> own_place(bool make) {
     struct Candidate {
         fs::path path;
@@ -60,9 +67,9 @@ std::optional<OwnPlace> own_place(bool make) {
             // Made only in a folder where nobody else could swap it afterwards.
             const fs::path path = c.path.lexically_normal();
             const fs::path folder = path.has_filename() ? path : path.parent_path();
-            Fd parent(::open(folder.parent_path().c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+            Fd parent = open_own_folder(folder.parent_path());
             const std::string name = folder.filename();
-            if (parent.get() >= 0 && only_this_user_can_change(parent.get()) &&
+            if (parent.get() >= 0 &&
                 (::mkdirat(parent.get(), name.c_str(), 0700) == 0 || errno == EEXIST))
                 fd = Fd(::openat(parent.get(), name.c_str(),
                                  O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));

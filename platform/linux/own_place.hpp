@@ -14,6 +14,10 @@ namespace platform::detail {
 // keeps what it holds from others (nobody else may write in it, or it is sticky).
 bool only_this_user_can_change(int folder);
 
+// The folder at `path`, open, when only this user can change it (links followed: what counts is
+// the folder reached); else none.
+Fd open_own_folder(const std::filesystem::path& path);
+
 // The first of the runtime folder (XDG_RUNTIME_DIR) and the cache folder (XDG_CACHE_HOME, else
 // ~/.cache) that only this user can change, open. With `make`, a missing cache folder is made
 // where its parent is such a folder; without, it is named `missing` (nothing stands in it yet).

@@ -18,7 +18,6 @@ namespace platform {
 
 namespace fs = std::filesystem;
 using detail::Fd;
-using detail::only_this_user_can_change;
 using detail::own_place;
 using detail::OwnPlace;
 
@@ -188,11 +187,9 @@ lib::Result<PrivateFolder> private_temp_folder() {
 }
 
 lib::Result<PrivateFolder> private_runtime_folder(std::string_view name) {
-    if (auto runtime = folder_env("XDG_RUNTIME_DIR")) {
-        Fd fd(::open(runtime->c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-        if (fd.get() >= 0 && only_this_user_can_change(fd.get()))
+    if (auto runtime = folder_env("XDG_RUNTIME_DIR"))
+        if (Fd fd = detail::open_own_folder(*runtime); fd.get() >= 0)
             return folder_of(std::move(fd), *runtime);
-    }
     // /tmp is shared between users: anything of ours there lives in a folder of our own.
     return private_folder_for("/tmp", name);
 }
