@@ -17,7 +17,7 @@ struct Step {
     std::chrono::milliseconds at{};
     A answer = A::Ask;
     bool offer_stop = false;
-    bool unreachable = false;
+    bool page_left = false;
 };
 
 void play(const char* name, std::initializer_list<Step> steps) {
@@ -27,7 +27,7 @@ void play(const char* name, std::initializer_list<Step> steps) {
         ++n;
         switch (s.what) {
         case Step::Raise: {
-            const DialogTurn turn = dialog_turn(d, s.kind, s.unreachable, t0 + s.at);
+            const DialogTurn turn = dialog_turn(d, s.kind, s.page_left, t0 + s.at);
             EXPECT_EQ(turn.answer, s.answer) << name << ", step " << n;
             EXPECT_EQ(turn.offer_stop, s.offer_stop) << name << ", step " << n;
             if (turn.answer == A::Ask)
