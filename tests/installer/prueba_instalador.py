@@ -16,6 +16,7 @@ from pathlib import Path
 from hogar_temporal import hogar_temporal
 from puerto import comprobar_puerto_tomado
 from puntero import geometria
+from recorrido import procesos_del_hogar
 from ventana_instalador import (BIN, PUERTO, VENTANA_X, VERSION, PruebaInstalador, esperar)
 
 PRUEBA = BIN / "tests/installer/instalar_corvanil_prueba"
@@ -233,7 +234,7 @@ return { segunda, minimizar: await llamar("minimizar") };""")
         p.kill()
         p.wait()
         # Its web engine's helpers go too, the page's driver with them.
-        self.assertTrue(esperar(lambda: self.procesos_del_hogar() == [setup]))
+        self.assertTrue(esperar(lambda: procesos_del_hogar(self.raiz / "local") == [setup]))
 
         segundo = self.lanzar(PRUEBA)
         ventana = self.ventana(segundo)
@@ -248,20 +249,6 @@ return { segunda, minimizar: await llamar("minimizar") };""")
         self.assertEqual(self.js('await esperar(() => pantalla() === "s-listo"); return true;'),
                          True)
         self.assertEqual(self.corridas(), "/S\n/S\n")
-
-    def procesos_del_hogar(self):
-        """The live processes started in this test's home, found by its folder in their
-        environment."""
-        marca = f"LOCALAPPDATA={self.raiz / 'local'}".encode()
-        encontrados = []
-        for d in Path("/proc").iterdir():
-            try:
-                if d.name.isdigit() and marca in (d / "environ").read_bytes().split(b"\0") and \
-                        vivo(int(d.name)):
-                    encontrados.append(int(d.name))
-            except OSError:
-                continue
-        return encontrados
 
     def soltar_en_medio(self, ventana, que, orden="soltar"):
         """Drops `que` (a URI, or text with "soltar-texto") onto the middle of the window, once its
