@@ -3,9 +3,10 @@
 // dialog that the program shows adds, once on the screen, one JSON line to the file that
 // LECTOR_DIALOGOS_SALIDA names:
 //   {"ventana": <X id>, "titulo": "...", "textos": ["...", ...], "casilla": "..." or "",
-//    "botones": ["...", ...], "aceptar": [x, y, width, height] or null}
-// with the texts top to bottom, the box's label, the buttons' labels and where "Aceptar" is on
-// the screen. The program does nothing else differently.
+//    "botones": ["...", ...], "aceptar": [x, y, width, height] or null, "pide": [width, height]}
+// with the texts top to bottom, the box's label, the buttons' labels, where "Aceptar" is on the
+// screen and the size the dialog asks for (a window may get less than it asks for, squeezed into
+// the screen). The program does nothing else differently.
 #include <cstdio>
 #include <cstdlib>
 #include <gdk/gdkx.h>
@@ -72,11 +73,14 @@ gboolean on_map(GSignalInvocationHint*, guint, const GValue* params, gpointer) {
     GtkWidget* dialog = GTK_WIDGET(object);
     Read read;
     walk(gtk_bin_get_child(GTK_BIN(dialog)), read); // its texts, then its buttons
+    GtkRequisition asked;
+    gtk_widget_get_preferred_size(dialog, nullptr, &asked);
     const std::string line =
         "{\"ventana\":" + std::to_string(gdk_x11_window_get_xid(gtk_widget_get_window(dialog))) +
         ",\"titulo\":" + json(gtk_window_get_title(GTK_WINDOW(dialog))) + ",\"textos\":[" +
         read.texts + "],\"casilla\":" + (read.box.empty() ? "\"\"" : read.box) + ",\"botones\":[" +
-        read.buttons + "],\"aceptar\":" + read.accept + "}\n";
+        read.buttons + "],\"aceptar\":" + read.accept + ",\"pide\":[" +
+        std::to_string(asked.width) + "," + std::to_string(asked.height) + "]}\n";
     if (FILE* out = std::fopen(path, "a")) {
         std::fputs(line.c_str(), out);
         std::fclose(out);

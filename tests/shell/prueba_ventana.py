@@ -478,6 +478,9 @@ class Ventana(unittest.TestCase):
                 g = geometria(dialogo["ventana"])
                 self.assertTrue(g["X"] >= 0 and g["Y"] >= 0 and g["X"] + g["WIDTH"] <= ancho and
                                 g["Y"] + g["HEIGHT"] <= alto, "the dialog fits the screen")
+                pide_ancho, pide_alto = dialogo["pide"]
+                self.assertTrue(pide_ancho <= ancho and pide_alto <= alto,
+                                "without being squeezed into it")
                 # "Aceptar" takes a click of the pointer.
                 x, y, w, h = dialogo["aceptar"]
                 self.assertTrue(x >= 0 and y >= 0 and x + w <= ancho and y + h <= alto)

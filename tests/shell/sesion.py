@@ -202,8 +202,9 @@ class Sesion:
 
     def dialogos(self):
         """Each dialog the session's shells have shown, in order: its window ("ventana"), title,
-        texts top to bottom, the box's label ("casilla", "" for none), its buttons and where
-        "Aceptar" is on the screen ([x, y, width, height])."""
+        texts top to bottom, the box's label ("casilla", "" for none), its buttons, where
+        "Aceptar" is on the screen ([x, y, width, height]) and the size it asks for ("pide"),
+        which may be more than it got."""
         if not self.leidos.exists():
             return []
         # Lines end at "\n" alone: a text may hold other line breaks.

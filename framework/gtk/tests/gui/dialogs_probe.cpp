@@ -124,14 +124,18 @@ bool inside(const GdkRectangle& inner, const GdkRectangle& outer) {
            inner.y + inner.height <= outer.y + outer.height;
 }
 
-// The whole dialog is on the screen, and so is its "Aceptar" button.
+// The whole dialog is on the screen, and so is its "Aceptar" button; and the dialog asks for no
+// more than the screen, which the toolkit would otherwise squeeze it into.
 bool fits(GtkWindow* dialog) {
     GdkWindow* window = gtk_widget_get_window(GTK_WIDGET(dialog));
     GdkRectangle frame, screen;
     gdk_window_get_frame_extents(window, &frame);
     gdk_monitor_get_geometry(
         gdk_display_get_monitor_at_window(gdk_window_get_display(window), window), &screen);
-    return inside(frame, screen) && inside(on_screen(ok_button(dialog)), screen);
+    GtkRequisition asked;
+    gtk_widget_get_preferred_size(GTK_WIDGET(dialog), nullptr, &asked);
+    return inside(frame, screen) && inside(on_screen(ok_button(dialog)), screen) &&
+           asked.width <= screen.width && asked.height <= screen.height;
 }
 
 lib::Json describe(GtkWindow* dialog) {
