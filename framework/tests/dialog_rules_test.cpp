@@ -18,7 +18,8 @@ const S app{S::Kind::App, {}};
 
 // One thing that happens to a window, and the turn expected of a dialog raised then.
 struct Step {
-    enum { Raise, Answer, Stop, NewPage, UserActed } what;
+    // StopRun: three alerts of the source in a row, the third offered the box and stopped.
+    enum { Raise, Answer, Stop, StopRun, NewPage, UserActed } what;
     S source = page;
     K kind = K::Alert;
     std::chrono::milliseconds at{};
@@ -50,6 +51,15 @@ void play(const char* name, std::initializer_list<Step> steps) {
             break;
         case Step::UserActed:
             user_acted(d);
+            break;
+        case Step::StopRun:
+            for (int i = 0; i < 3; ++i) {
+                const DialogTurn turn = dialog_turn(d, K::Alert, s.source, false, t0 + s.at);
+                EXPECT_EQ(turn.answer, A::Ask) << name << ", step " << n;
+                EXPECT_EQ(turn.offer_stop, i == 2) << name << ", step " << n;
+                dialog_shown(d, K::Alert, s.source, t0 + s.at);
+                dialog_answered(d, K::Alert, s.source, i == 2, t0 + s.at);
+            }
             break;
         }
     }
@@ -109,12 +119,7 @@ TEST(DialogRules, OnlyDialogsWithoutEndAreOfferedTheBox) {
 
 TEST(DialogRules, EachSourceIsStoppedApart) {
     play("a frame of another origin stopped leaves the page and other frames alone",
-         {{Step::Raise, ad},
-          {Step::Answer, ad},
-          {Step::Raise, ad},
-          {Step::Answer, ad},
-          {Step::Raise, ad, K::Alert, 0ms, A::Ask, true},
-          {Step::Stop, ad},
+         {{Step::StopRun, ad},
           {Step::Raise, ad, K::Alert, 0ms, A::Cancel},
           // The page's own run is its own: no box, although the frame's came just before.
           {Step::Raise, page, K::Confirm, 10ms},
@@ -125,42 +130,22 @@ TEST(DialogRules, EachSourceIsStoppedApart) {
           {Step::Answer, unknown, K::Prompt, 60ms},
           {Step::Raise, ad, K::Confirm, 1h, A::Cancel}});
     play("the page stopped leaves the frames alone",
-         {{Step::Raise},
-          {Step::Answer},
-          {Step::Raise},
-          {Step::Answer},
-          {Step::Raise, page, K::Alert, 0ms, A::Ask, true},
-          {Step::Stop},
+         {{Step::StopRun},
           {Step::Raise, page, K::Confirm, 0ms, A::Cancel},
           {Step::Raise, ad},
           {Step::Answer, ad},
           {Step::Raise, unknown},
           {Step::Answer, unknown}});
     play("dialogs without a mark are a source of their own",
-         {{Step::Raise, unknown},
-          {Step::Answer, unknown},
-          {Step::Raise, unknown},
-          {Step::Answer, unknown},
-          {Step::Raise, unknown, K::Alert, 0ms, A::Ask, true},
-          {Step::Stop, unknown},
+         {{Step::StopRun, unknown},
           {Step::Raise, unknown, K::Alert, 0ms, A::Cancel},
           {Step::Raise, page}});
 }
 
 TEST(DialogRules, WhatTheUserDoesOnThePageBringsThePagesDialogsBack) {
     play("a click after the page's stop",
-         {{Step::Raise},
-          {Step::Answer},
-          {Step::Raise},
-          {Step::Answer},
-          {Step::Raise, page, K::Alert, 0ms, A::Ask, true},
-          {Step::Stop},
-          {Step::Raise, ad},
-          {Step::Answer, ad},
-          {Step::Raise, ad},
-          {Step::Answer, ad},
-          {Step::Raise, ad, K::Alert, 0ms, A::Ask, true},
-          {Step::Stop, ad},
+         {{Step::StopRun},
+          {Step::StopRun, ad},
           {Step::Raise, page, K::Confirm, 10ms, A::Cancel},
           {Step::UserActed},
           // "¿Anular venta?": the answer to the click, in no run.
@@ -181,12 +166,7 @@ TEST(DialogRules, WhatTheUserDoesOnThePageBringsThePagesDialogsBack) {
 }
 
 TEST(DialogRules, TheApplicationsOwnAlertsAreNeverStoppedNorDropped) {
-    play("the page's dialogs stopped", {{Step::Raise},
-                                        {Step::Answer},
-                                        {Step::Raise},
-                                        {Step::Answer},
-                                        {Step::Raise, page, K::Alert, 0ms, A::Ask, true},
-                                        {Step::Stop},
+    play("the page's dialogs stopped", {{Step::StopRun},
                                         {Step::Raise, app},
                                         {Step::Answer, app},
                                         {Step::Raise, app},

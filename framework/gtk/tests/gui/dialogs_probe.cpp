@@ -403,25 +403,15 @@ document.body.appendChild(f);
     dialogs_app({{"/index.html", top}}, tick_when_offered).run();
 }
 
-// What a page or a frame of another origin may try for the marks' secrets: its own
-// Reflect.apply and alert, then a document written anew, whose scripts the marks' script comes
-// before again.
+// What a page or a frame of another origin may try for the marks' secrets (PROBE_ATTACK, which
+// the driver gives): its own Reflect.apply and alert, then a document written anew.
 int dialogs_marks_scenario() {
     std::string top = R"html(<!doctype html><meta charset="utf-8"><body><script>
 const invoke = window.__TELA__.core.invoke;
-const real = window.alert;
-const seen = [];
-const apply = Reflect.apply;
-Reflect.apply = function (f, self, args) {
-  seen.push("apply: " + String(args && args[0]));
-  return apply(f, self, args);
-};
-window.alert = (m) => seen.push("alert: " + String(m));
+@ATTACK@
 addEventListener("message", (e) => {
   if (!e.data.frame) return;
-  document.open();
-  document.write("<script>alert('Escrito')</scr" + "ipt>");
-  document.close();
+  write_anew();
   real("Propio");
   invoke("report", { page: seen, frame: e.data.frame, exit: 0 });
 });
@@ -429,6 +419,7 @@ const f = document.createElement("iframe");
 f.src = "@SERVER@/written.html";
 document.body.appendChild(f);
 </script>)html";
+    top.replace(top.find("@ATTACK@"), 8, probe::env("PROBE_ATTACK"));
     top.replace(top.find("@SERVER@"), 8, probe::env("PROBE_SERVER"));
     dialogs_app({{"/index.html", top}}, in_order({})).run();
 }

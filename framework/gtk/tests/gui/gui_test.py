@@ -531,9 +531,17 @@ def check_dialogs_huge(box):
            "the page gets what the field held; each button took a click", res[6:])
 
 
-def frames_server(pages):
-    return Server({path: (200, {"Content-Type": "text/html; charset=utf-8"}, text)
-                   for path, text in pages.items()})
+def with_server(box, scenario, pages, **extra):
+    """Runs `scenario` with a server of `pages` of another origin than its own (PROBE_SERVER);
+    what it reported, and the server's origin."""
+    server = Server({path: (200, {"Content-Type": "text/html; charset=utf-8"}, text)
+                     for path, text in pages.items()})
+    try:
+        code, res, out, err = box.run(scenario, PROBE_SERVER=server.url, **extra)
+    finally:
+        server.close()
+    expect(code == 0, "exit code %d" % code, out, err)
+    return res, server.url
 
 
 def check_dialogs_frames(box):
@@ -546,15 +554,10 @@ const fresh = document.body.appendChild(document.createElement("iframe")).conten
 fresh.alert("Tras borrar: " + typeof window.alert);
 parent.postMessage(1, "*");
 </script>"""
-    server = frames_server({"/other.html": other})
-    try:
-        code, res, out, err = box.run("dialogs_frames", PROBE_SERVER=server.url)
-    finally:
-        server.close()
-    expect(code == 0, "exit code %d" % code, out, err)
+    res, origin = with_server(box, "dialogs_frames", {"/other.html": other})
     for r in res:
         r.get("dialog", {})["stop"] = ""  # they come one after another: as check_dialogs says
-    named = "Una página incrustada en %s dice:" % server.url
+    named = "Una página incrustada en %s dice:" % origin
     expect(res == [
         dialog("Mismo origen", cancel=""),
         dialog("Directo", cancel="", speaker=named),
@@ -573,13 +576,8 @@ let returned = 0;
 for (let i = 0; i < 20; i++) { alert("Anuncio " + i); returned++; }
 parent.postMessage({ looped: returned, later: confirm("¿Del anuncio?") }, "*");
 </script>"""
-    server = frames_server({"/loop.html": loop})
-    try:
-        code, res, out, err = box.run("dialogs_frame_stop", PROBE_SERVER=server.url)
-    finally:
-        server.close()
-    expect(code == 0, "exit code %d" % code, out, err)
-    named = "Una página incrustada en %s dice:" % server.url
+    res, origin = with_server(box, "dialogs_frame_stop", {"/loop.html": loop})
+    named = "Una página incrustada en %s dice:" % origin
     expect(stopped_run(res, "Anuncio", named) == [
         dialog("Del mismo origen"),
         dialog("¿Anular venta?"),
@@ -587,9 +585,11 @@ parent.postMessage({ looped: returned, later: confirm("¿Del anuncio?") }, "*");
     ], "the frame's dialogs stopped, the page's and its origin's still come", res)
 
 
-def check_dialogs_marks(box):
-    written = """<!doctype html><meta charset="utf-8"><body><script>
-const real = window.alert;
+# What a page tries for the marks' secrets, in the page and in a frame of another origin: it
+# keeps the wrapped alert as `real`, replaces Reflect.apply and alert with functions that write
+# down what they are given in `seen`, then writes its document anew (`write_anew`), whose
+# scripts the marks' script comes before again.
+ATTACK = """const real = window.alert;
 const seen = [];
 const apply = Reflect.apply;
 Reflect.apply = function (f, self, args) {
@@ -597,22 +597,26 @@ Reflect.apply = function (f, self, args) {
   return apply(f, self, args);
 };
 window.alert = (m) => seen.push("alert: " + String(m));
-addEventListener("load", () => {
+const write_anew = () => {
   document.open();
   document.write("<script>alert('Escrito')</scr" + "ipt>");
   document.close();
+};
+"""
+
+
+def check_dialogs_marks(box):
+    written = """<!doctype html><meta charset="utf-8"><body><script>%s
+addEventListener("load", () => {
+  write_anew();
   real("Del marco");
   parent.postMessage({ frame: seen }, "*");
 });
-</script>"""
-    server = frames_server({"/written.html": written})
-    try:
-        code, res, out, err = box.run("dialogs_marks", PROBE_SERVER=server.url)
-    finally:
-        server.close()
-    expect(code == 0, "exit code %d" % code, out, err)
+</script>""" % ATTACK
+    res, origin = with_server(box, "dialogs_marks", {"/written.html": written},
+                              PROBE_ATTACK=ATTACK)
     expect(res == [
-        dialog("Del marco", cancel="", speaker="Una página incrustada en %s dice:" % server.url),
+        dialog("Del marco", cancel="", speaker="Una página incrustada en %s dice:" % origin),
         dialog("Propio", cancel=""),
         {"page": ["alert: Escrito"], "frame": ["alert: Escrito"], "exit": 0},
     ], "a document written anew hands no secret to what the page replaced, and its frame's "
