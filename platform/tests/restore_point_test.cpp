@@ -101,18 +101,18 @@ TEST(RestorePoint, ALinkedRecordIsPutBackWhereTheLinkLeads) {
 
 TEST(RestorePoint, TheFirstStateKeptCountsAndAnUnchangedRecordIsNotWritten) {
     test_support::ScratchFolder scratch("restore-point-test");
-    const fs::path uno = scratch.write("uno", "primero"), dos = scratch.write("dos", "igual");
+    const fs::path uno = scratch.root / "uno", dos = scratch.write("dos", "igual");
     RestorePoint point;
     point.add(kept(save_file(uno)));
     point.add(kept(save_file(dos)));
     ASSERT_TRUE(replace_file(uno, "segundo", 0644));
-    point.add(kept(save_file(uno)));
+    point.add(kept(save_file(uno))); // there by now, but it was not at first
     ASSERT_TRUE(replace_file(uno, "tercero", 0644));
     struct stat antes {};
     ASSERT_EQ(::lstat(dos.c_str(), &antes), 0);
 
     ASSERT_TRUE(point.restore());
-    EXPECT_EQ(read_file(uno), "primero");
+    EXPECT_EQ(at(uno), "-");
     struct stat despues {};
     ASSERT_EQ(::lstat(dos.c_str(), &despues), 0);
     EXPECT_EQ(despues.st_ino, antes.st_ino) << "a record as it was is left alone";
@@ -121,9 +121,9 @@ TEST(RestorePoint, TheFirstStateKeptCountsAndAnUnchangedRecordIsNotWritten) {
 TEST(RestorePoint, WhatCannotBePutBackIsNamedAndTheRestIsStillPutBack) {
     test_support::ScratchFolder scratch("restore-point-test");
     const fs::path& raiz = scratch.root;
-    const fs::path tapada = scratch.write("tapada", "antes"), otra = scratch.write("otra", "antes");
+    const fs::path otra = scratch.write("otra", "antes"), tapada = scratch.write("tapada", "antes");
     RestorePoint point;
-    for (const fs::path& record : {tapada, otra, raiz / "nueva"})
+    for (const fs::path& record : {otra, tapada, raiz / "nueva"})
         point.add(kept(save_file(record)));
     ASSERT_TRUE(replace_file(otra, "nuevo", 0644));
     ASSERT_TRUE(replace_file(raiz / "nueva", "nuevo", 0644));

@@ -345,7 +345,8 @@ class OtraCarpeta(unittest.TestCase):
                 registros = [h.config / NOMBRE / f"{NOMBRE}.conf",
                              h.config / NOMBRE / "Uninstall.conf", h.manejador_url,
                              h.config / "mimeapps.list", h.programa, h.desinstalador]
-                antes = [r.read_bytes() for r in registros]
+                estado = lambda: [r.read_bytes() if r.exists() else None for r in registros]
+                antes = estado()
 
                 a = h.lanzar(*h.aparte(h.solo_lectura(solo_lectura(h)), PAQUETE))
                 ventana = esperar(lambda: ventanas(a.pid))[0]
@@ -371,7 +372,7 @@ class OtraCarpeta(unittest.TestCase):
                 pulsar(ventana, fallo[1][0][0] + 16, fallo[0])
                 self.assertEqual(a.wait(timeout=LIMITE), 2)
 
-                self.assertEqual([r.read_bytes() for r in registros], antes)
+                self.assertEqual(estado(), antes)
                 self.assertFalse(otra.exists())
                 # The installed program, where the installer's probe looks for it.
                 self.assertEqual(h.registro(NOMBRE), [("", str(h.carpeta))])
