@@ -35,7 +35,7 @@ private:
     std::function<void(std::string_view)> al_paso_;
 };
 
-TEST(Instalar, WhatCannotBePutBackIsToldWithWhyTheRunStopped) {
+TEST(InstalarPaquete, WhatCannotBePutBackIsToldWithWhyTheRunStopped) {
     Hogar h;
     const fs::path lista = h.root / "config" / "mimeapps.list";
     const fs::path registro =
