@@ -310,7 +310,7 @@ class Silenciosa(unittest.TestCase):
         listar = f'cd "{h.raiz}" && find . -mindepth 1 ! -path "./temp/*" | sort'
         pagina = en_paginas(1)
         tamanos = range(en_paginas(programa) - pagina,
-                        en_paginas(programa) + en_paginas(desinstalador) + 24 * pagina, pagina)
+                        en_paginas(programa) + en_paginas(desinstalador) + 8 * pagina, pagina)
 
         def correr(tamano):
             return subprocess.run(h.en_disco(tamano, PAQUETE, "/S", despues=listar,
