@@ -32,6 +32,15 @@ void AppCore::post_to_main(std::function<void()> fn) {
     backend->post_to_main(std::move(fn));
 }
 
+void AppCore::post_after_input(std::function<void()> fn) {
+    std::lock_guard lock(posts_lock);
+    if (!backend) {
+        early_posts.push_back(std::move(fn));
+        return;
+    }
+    backend->post_after_input(std::move(fn));
+}
+
 void AppCore::attach_backend(std::unique_ptr<Backend> made) {
     std::lock_guard lock(posts_lock);
     backend = std::move(made);
@@ -49,6 +58,7 @@ void AppCore::request_end(int code, bool restart) {
     if (ending)
         return;
     ending = true;
+    end_asked = true;
     exit_code = code;
     restarting = restart;
     if (backend)
@@ -177,11 +187,13 @@ void App::run_on_main(std::function<void()> fn) {
 
 void App::exit(int code) {
     auto core = core_;
+    core->end_asked = true;
     core->post_to_main([core, code] { core->request_end(code, false); });
 }
 
 void App::restart() {
     auto core = core_;
+    core->end_asked = true;
     if (core->on_main_thread()) {
         core->ending = true;
         core->restarting = true;
