@@ -112,8 +112,10 @@ public:
         made->overlay = GTK_OVERLAY(gtk_overlay_new());
         gtk_container_add(GTK_CONTAINER(made->overlay), GTK_WIDGET(view));
         gtk_container_add(GTK_CONTAINER(window), GTK_WIDGET(made->overlay));
-        if (c.maximized)
+        if (c.maximized) {
             gtk_window_maximize(window);
+            fill_work_area_alone(window, GTK_WIDGET(view), c);
+        }
 
         connect_owning(window, "destroy", G_CALLBACK(on_destroy),
                        std::make_unique<WindowTarget>(app, owner.label));
