@@ -19,26 +19,26 @@ namespace {
     std::_Exit(code);
 }
 
+// Work posted before there is a backend waits for it, in order, and then runs as soon as it can.
+void post(AppCore& core, std::function<void()> fn, void (Backend::*when)(std::function<void()>)) {
+    std::lock_guard lock(core.posts_lock);
+    if (!core.backend) {
+        core.early_posts.push_back(std::move(fn));
+        return;
+    }
+    (core.backend.get()->*when)(std::move(fn));
+}
+
 } // namespace
 
 AppCore::AppCore() : main_thread(std::this_thread::get_id()) {}
 
 void AppCore::post_to_main(std::function<void()> fn) {
-    std::lock_guard lock(posts_lock);
-    if (!backend) {
-        early_posts.push_back(std::move(fn));
-        return;
-    }
-    backend->post_to_main(std::move(fn));
+    post(*this, std::move(fn), &Backend::post_to_main);
 }
 
 void AppCore::post_after_input(std::function<void()> fn) {
-    std::lock_guard lock(posts_lock);
-    if (!backend) {
-        early_posts.push_back(std::move(fn));
-        return;
-    }
-    backend->post_after_input(std::move(fn));
+    post(*this, std::move(fn), &Backend::post_after_input);
 }
 
 void AppCore::attach_backend(std::unique_ptr<Backend> made) {

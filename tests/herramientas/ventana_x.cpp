@@ -27,12 +27,18 @@ Window ventana(const char* texto) {
     return static_cast<Window>(std::strtoul(texto, nullptr, 0));
 }
 
-int cerrar(Display* x, Window w) {
+// A client message of the given type about the window `w`, its data still to fill.
+XEvent mensaje(Display* x, Window w, const char* tipo) {
     XEvent e{};
     e.xclient.type = ClientMessage;
     e.xclient.window = w;
-    e.xclient.message_type = XInternAtom(x, "WM_PROTOCOLS", False);
+    e.xclient.message_type = XInternAtom(x, tipo, False);
     e.xclient.format = 32;
+    return e;
+}
+
+int cerrar(Display* x, Window w) {
+    XEvent e = mensaje(x, w, "WM_PROTOCOLS");
     e.xclient.data.l[0] = static_cast<long>(XInternAtom(x, "WM_DELETE_WINDOW", False));
     e.xclient.data.l[1] = CurrentTime;
     XSendEvent(x, w, False, NoEventMask, &e);
@@ -41,11 +47,7 @@ int cerrar(Display* x, Window w) {
 }
 
 int restaurar(Display* x, Window w) {
-    XEvent e{};
-    e.xclient.type = ClientMessage;
-    e.xclient.window = w;
-    e.xclient.message_type = XInternAtom(x, "_NET_WM_STATE", False);
-    e.xclient.format = 32;
+    XEvent e = mensaje(x, w, "_NET_WM_STATE");
     e.xclient.data.l[0] = 0; // remove
     e.xclient.data.l[1] = static_cast<long>(XInternAtom(x, "_NET_WM_STATE_MAXIMIZED_VERT", False));
     e.xclient.data.l[2] = static_cast<long>(XInternAtom(x, "_NET_WM_STATE_MAXIMIZED_HORZ", False));
