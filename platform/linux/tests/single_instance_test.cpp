@@ -4,6 +4,7 @@
 
 #include <csignal>
 #include <cstring>
+#include <future>
 #include <optional>
 #include <sys/socket.h>
 #include <sys/stat.h>
@@ -264,6 +265,38 @@ TEST_F(InstanceFiles, ALaunchIsHandedOverOnlyWhenAcknowledgedAndClaimsWhatAnEndi
         for (const std::string& m : messages)
             EXPECT_EQ(m, "hola") << way;
     }
+}
+
+// A launch whose message the claim's holder keeps and will never act on is told so, without an
+// acknowledgement, as the claim goes: by then the instance is free for it to claim.
+TEST_F(InstanceFiles, ALaunchLeftUnansweredIsToldAsTheClaimGoes) {
+    auto claim = claim_instance("app");
+    ASSERT_TRUE(claim.ok() && claim->has_value());
+    std::promise<InstanceReply> held;
+    ASSERT_TRUE((*claim)
+                    ->listen(16, milliseconds(5000),
+                             [&held](std::string, InstanceReply reply) {
+                                 held.set_value(std::move(reply));
+                             })
+                    .ok());
+    auto place = instance_place("app");
+    ASSERT_TRUE(place);
+    int launch = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    sockaddr_un a{};
+    a.sun_family = AF_UNIX;
+    std::strcpy(a.sun_path, place->socket.c_str());
+    ASSERT_EQ(::connect(launch, reinterpret_cast<sockaddr*>(&a), sizeof a), 0);
+    ASSERT_EQ(::write(launch, "x", 1), 1);
+    ::shutdown(launch, SHUT_WR);
+    const InstanceReply kept = held.get_future().get();
+
+    claim->reset();
+    char answer = 0;
+    EXPECT_EQ(::recv(launch, &answer, 1, MSG_DONTWAIT), 0) << "closed, unacknowledged";
+    ::close(launch);
+    auto again = claim_instance("app");
+    ASSERT_TRUE(again.ok());
+    EXPECT_TRUE(again->has_value());
 }
 
 } // namespace
