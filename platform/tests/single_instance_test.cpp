@@ -79,15 +79,9 @@ TEST_F(RuntimeDir, HandOverWaitsForTheAcknowledgementOnlyUntilTheTimeout) {
 // that it will never act on learns so once the instance is given up, and then finds it free.
 TEST_F(RuntimeDir, ALaunchIsAnsweredWhenItsMessageIsActedOnOrTheInstanceGivenUp) {
     for (const bool acted_on : {true, false}) {
-        auto claim = claim_instance("app");
-        ASSERT_TRUE(claim.ok() && claim->has_value());
         std::promise<InstanceReply> held;
-        ASSERT_TRUE((*claim)
-                        ->listen(16, milliseconds(5000),
-                                 [&held](std::string, InstanceReply reply) {
-                                     held.set_value(std::move(reply));
-                                 })
-                        .ok());
+        auto claim = test_support::claim_keeping_reply("app", held);
+        ASSERT_TRUE(claim);
         auto launch = std::async(std::launch::async, [] {
             return claim_or_hand_over("app", "x", 40, milliseconds(25), milliseconds(10000));
         });
@@ -95,7 +89,7 @@ TEST_F(RuntimeDir, ALaunchIsAnsweredWhenItsMessageIsActedOnOrTheInstanceGivenUp)
         if (acted_on) {
             std::thread([reply]() mutable { reply.taken(); }).join();
         } else {
-            claim->reset();
+            claim.reset();
         }
         auto outcome = launch.get();
         ASSERT_TRUE(outcome.ok()) << outcome.error().message;

@@ -270,15 +270,9 @@ TEST_F(InstanceFiles, ALaunchIsHandedOverOnlyWhenAcknowledgedAndClaimsWhatAnEndi
 // A launch whose message the claim's holder keeps and will never act on is told so, without an
 // acknowledgement, as the claim goes: by then the instance is free for it to claim.
 TEST_F(InstanceFiles, ALaunchLeftUnansweredIsToldAsTheClaimGoes) {
-    auto claim = claim_instance("app");
-    ASSERT_TRUE(claim.ok() && claim->has_value());
     std::promise<InstanceReply> held;
-    ASSERT_TRUE((*claim)
-                    ->listen(16, milliseconds(5000),
-                             [&held](std::string, InstanceReply reply) {
-                                 held.set_value(std::move(reply));
-                             })
-                    .ok());
+    auto claim = test_support::claim_keeping_reply("app", held);
+    ASSERT_TRUE(claim);
     auto place = instance_place("app");
     ASSERT_TRUE(place);
     int launch = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
@@ -290,7 +284,7 @@ TEST_F(InstanceFiles, ALaunchLeftUnansweredIsToldAsTheClaimGoes) {
     ::shutdown(launch, SHUT_WR);
     const InstanceReply kept = held.get_future().get();
 
-    claim->reset();
+    claim.reset();
     char answer = 0;
     EXPECT_EQ(::recv(launch, &answer, 1, MSG_DONTWAIT), 0) << "closed, unacknowledged";
     ::close(launch);
