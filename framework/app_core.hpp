@@ -2,6 +2,7 @@
 // The application's shared state behind the App and Window handles, and every rule of running
 // it; the toolkit is reached only through the backend's hooks (backend.hpp).
 
+#include <atomic>
 #include <filesystem>
 #include <functional>
 #include <map>
@@ -74,6 +75,10 @@ struct AppCore : std::enable_shared_from_this<AppCore> {
     std::mutex labels_lock;
     std::set<std::string, std::less<>> labels;
 
+    // Any thread: the application has begun to end (an exit or a restart asked, its last window
+    // gone), though the loop may still run what was posted before.
+    std::atomic<bool> end_asked = false;
+
     // Main thread only.
     std::map<std::string, std::unique_ptr<WindowCore>, std::less<>> windows;
     bool ending = false;
@@ -86,6 +91,8 @@ struct AppCore : std::enable_shared_from_this<AppCore> {
     WindowCore* find_window(std::string_view label);
     // Any thread. Work posted before there is a backend waits for it, in order.
     void post_to_main(std::function<void()> fn);
+    // Any thread: as post_to_main, after the windows' input that has come meanwhile.
+    void post_after_input(std::function<void()> fn);
     // Main thread, once: from now on the backend runs what is posted.
     void attach_backend(std::unique_ptr<Backend> made);
 

@@ -1,5 +1,7 @@
 // What the GUI tests do to a window from outside, as the user and the system would:
 //   ventana_x cerrar <id>                 asks the window to close (as a window manager does)
+//   ventana_x restaurar <id>              asks the window manager to restore the window from
+//                                         maximized (as the user does on its title bar)
 //   ventana_x minimizada <id> <segundos>  exits 0 once the window asks to be minimised
 //   ventana_x captura <id|root> <png>     saves what the window (or the whole screen) shows
 //   ventana_x columna <id> <x>            prints the colour of each pixel of the window's column
@@ -26,16 +28,34 @@ Window ventana(const char* texto) {
     return static_cast<Window>(std::strtoul(texto, nullptr, 0));
 }
 
-int cerrar(Display* x, Window w) {
+// A client message of the given type about the window `w`, its data still to fill.
+XEvent mensaje(Display* x, Window w, const char* tipo) {
     XEvent e{};
     e.xclient.type = ClientMessage;
     e.xclient.window = w;
-    e.xclient.message_type = XInternAtom(x, "WM_PROTOCOLS", False);
+    e.xclient.message_type = XInternAtom(x, tipo, False);
     e.xclient.format = 32;
+    return e;
+}
+
+int cerrar(Display* x, Window w) {
+    XEvent e = mensaje(x, w, "WM_PROTOCOLS");
     e.xclient.data.l[0] = static_cast<long>(XInternAtom(x, "WM_DELETE_WINDOW", False));
     e.xclient.data.l[1] = CurrentTime;
     XSendEvent(x, w, False, NoEventMask, &e);
     XSync(x, False); // sent before this tool ends: a flush alone at times lost it
+    return 0;
+}
+
+int restaurar(Display* x, Window w) {
+    XEvent e = mensaje(x, w, "_NET_WM_STATE");
+    e.xclient.data.l[0] = 0; // remove
+    e.xclient.data.l[1] = static_cast<long>(XInternAtom(x, "_NET_WM_STATE_MAXIMIZED_VERT", False));
+    e.xclient.data.l[2] = static_cast<long>(XInternAtom(x, "_NET_WM_STATE_MAXIMIZED_HORZ", False));
+    e.xclient.data.l[3] = 2; // from the user
+    XSendEvent(x, DefaultRootWindow(x), False, SubstructureRedirectMask | SubstructureNotifyMask,
+               &e);
+    XSync(x, False);
     return 0;
 }
 
@@ -192,6 +212,8 @@ int main(int argc, char** argv) {
     const std::string orden = argc > 1 ? argv[1] : "";
     if (orden == "cerrar" && argc == 3)
         return cerrar(x, ventana(argv[2]));
+    if (orden == "restaurar" && argc == 3)
+        return restaurar(x, ventana(argv[2]));
     if (orden == "minimizada" && argc == 4)
         return minimizada(x, ventana(argv[2]), std::atof(argv[3]));
     if (orden == "captura" && argc == 4)
@@ -204,8 +226,8 @@ int main(int argc, char** argv) {
         return soltar(std::atoi(argv[2]), std::atoi(argv[3]), argv[4], orden == "soltar-texto");
     if (orden == "hora" && argc == 2)
         return hora(x);
-    std::fprintf(
-        stderr,
-        "uso: ventana_x cerrar|minimizada|captura|columna|fila|soltar|soltar-texto|hora ...\n");
+    std::fprintf(stderr, "uso: ventana_x "
+                         "cerrar|restaurar|minimizada|captura|columna|fila|soltar|soltar-texto|"
+                         "hora ...\n");
     return 2;
 }
