@@ -7,6 +7,7 @@ import unittest
 from concurrent.futures import ThreadPoolExecutor
 from pathlib import Path
 
+from entrega import comprobar_entregado
 from hogar_temporal import CARPETAS
 from hogar import (ARCHIVO_PROGRAMA, IDENTIFICADOR, NOMBRE, PAQUETE, PAQUETE_ECO,
                    PAQUETE_SIN_WEBVIEW, PROGRAMA, VERSION, Hogar, como_nadie, en_paginas,
@@ -75,18 +76,7 @@ class Silenciosa(unittest.TestCase):
     def test_the_shell_is_delivered_without_its_debugging_information(self):
         """The package carries (and the first test installs) the delivered program: the shell
         without its debugging information, which stays beside it, named by a debuglink."""
-        def secciones(archivo):
-            r = subprocess.run(["readelf", "-S", "-W", str(archivo)], capture_output=True,
-                               text=True, check=True)
-            return {c.split()[0] for c in r.stdout.split("]")[1:] if c.split()}
-        entregado = secciones(PROGRAMA)
-        self.assertFalse({s for s in entregado if s.startswith(".debug")}, entregado)
-        self.assertIn(".gnu_debuglink", entregado)
-        enlace = subprocess.run(["objcopy", "--dump-section", ".gnu_debuglink=/dev/stdout",
-                                 str(PROGRAMA), "/dev/null"], capture_output=True, check=True)
-        nombre = enlace.stdout.split(b"\0")[0].decode()
-        self.assertEqual(nombre, PROGRAMA.name + ".debug")
-        self.assertIn(".debug_info", secciones(PROGRAMA.parent / nombre))
+        comprobar_entregado(self, PROGRAMA)
 
     def test_second_run_replaces_keeps_the_data_and_makes_deleted_shortcuts_again(self):
         h = self.h
