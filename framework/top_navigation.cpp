@@ -29,10 +29,18 @@ std::string request_form(std::string_view text) {
     return std::string(href.substr(0, href.find('#')));
 }
 
+// Of the web's schemes, whose requests name their asker. Elsewhere there is nothing a frame of
+// another origin could send the page to: the engine refuses it the page's blank, blob and data
+// addresses, and the framework's own scheme serves the program's own pages.
+bool web(std::string_view url) {
+    auto parsed = lib::Url::parse(url);
+    return parsed && (parsed->scheme() == "http" || parsed->scheme() == "https");
+}
+
 } // namespace
 
 bool may_replace_page(const PageResponse& response) {
-    if (response.asked_outside_page || response.fetch_site == "none")
+    if (response.asked_outside_page || response.fetch_site == "none" || !web(response.url))
         return true;
     const auto page = origin(response.page);
     if (!page)

@@ -34,7 +34,9 @@ const char* header(WebKitURIRequest* request, const char* name) {
     return value ? value : "";
 }
 
-// A response: the first moment the engine says whether a load is the page's own.
+// A response: the first moment the engine tells a load of the page from a frame's. By then it has
+// run the page's beforeunload handlers and stopped the page's requests under way, as for any load
+// that ends without a page; the page itself stays as it was.
 bool response_allowed(detail::WindowCore& window, WebKitResponsePolicyDecision* decision) {
     if (!webkit_response_policy_decision_is_main_frame_main_resource(decision))
         return true;

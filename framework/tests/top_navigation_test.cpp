@@ -29,6 +29,10 @@ TEST(MayReplacePage, AFrameOfAnotherOriginOnlyWhenTheUserActsInIt) {
         {"a load asked outside the page", caja, "https://x.example/", "", "", true, true},
         {"the user's click in a frame", caja, "https://pago.example/fin", "https://pago.example/",
          "same-origin", true, true},
+        // Outside the web's schemes no request names its asker, and no frame chooses there.
+        {"the framework's own page", caja, "tela://localhost/index.html", "", "", false, true},
+        {"from one of them to another", "tela://localhost/index.html", "tela://localhost/otra.html",
+         "", "", false, true},
         // Nothing shown yet that a frame could be in.
         {"first load", "", "https://caja.example/", "", "", false, true},
         {"blank page", "about:blank", "https://x.example/", "https://x.example/", "cross-site",
