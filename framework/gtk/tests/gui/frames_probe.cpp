@@ -1,8 +1,10 @@
 // Frames that try to send the window's page elsewhere, case after case: whether the window leaves
-// its page, as the web view shows it, and when it stays, who the frame's next alert says speaks.
-// The driver's frames tell the probe through the page's title: "listo" when one awaits a click,
-// "intentado" once one has tried.
+// its page, as the web view shows it; when it stays, whether a notice stands over it and who the
+// frame's next alert says speaks. The driver's pages ask through the page's title for what the
+// user does: "clic" a click in the middle of the window, "tecla" a key press; "intentado" says a
+// frame has tried. A leave question that comes meanwhile is answered as leaving.
 
+#include <X11/keysym.h>
 #include <gtk/gtk.h>
 #include <optional>
 
@@ -18,7 +20,6 @@ struct Case {
     std::string page;  // the page the case begins on
     std::string asked; // where its frame (or the page) sends the window
     bool frame = true; // the page has one
-    bool click = false;
 };
 
 // Of a case: its page on its way, shown, loaded (its frame may act now), and the case over.
@@ -30,6 +31,7 @@ struct Run {
     std::size_t at = 0;
     Phase phase = Phase::Loading;
     bool asked_seen = false; // the engine was asked for the case's navigation
+    std::string done;        // what the user did last, as the page asked
     GObject* view = nullptr;
 };
 
@@ -80,6 +82,8 @@ GtkDialog* open_dialog() {
 }
 
 void labels(GtkWidget* widget, std::vector<std::string>& out) {
+    if (!gtk_widget_is_visible(widget))
+        return;
     if (GTK_IS_LABEL(widget)) {
         out.push_back(gtk_label_get_text(GTK_LABEL(widget)));
     } else if (GTK_IS_CONTAINER(widget) && !GTK_IS_BUTTON(widget) && !GTK_IS_BUTTON_BOX(widget)) {
@@ -88,6 +92,24 @@ void labels(GtkWidget* widget, std::vector<std::string>& out) {
             labels(GTK_WIDGET(c->data), out);
         g_list_free(children);
     }
+}
+
+// The texts a dialog shows: who speaks, when it says so, then what.
+lib::Json dialog_texts(GtkDialog* dialog) {
+    std::vector<std::string> shown;
+    labels(gtk_dialog_get_content_area(dialog), shown);
+    return {{"speaker", shown.size() > 1 ? shown.front() : ""},
+            {"text", shown.empty() ? "" : shown.back()}};
+}
+
+// What the window shows over its web view: a notice's text, or nothing.
+std::string notice(GObject* view) {
+    std::vector<std::string> shown;
+    labels(gtk_widget_get_toplevel(GTK_WIDGET(view)), shown);
+    std::string text;
+    for (const std::string& line : shown)
+        text += line;
+    return text;
 }
 
 void next_case(std::shared_ptr<Run> run);
@@ -102,7 +124,8 @@ void case_over(std::shared_ptr<Run> run, const std::string& left) {
         return;
     }
     // The page stays; the frame speaks again.
-    probe::result({{"case", n}, {"stayed_on", property(run->view, "uri")}});
+    probe::result(
+        {{"case", n}, {"stayed_on", property(run->view, "uri")}, {"notice", notice(run->view)}});
     if (!run->cases[n].frame) {
         next_case(run);
         return;
@@ -111,11 +134,9 @@ void case_over(std::shared_ptr<Run> run, const std::string& left) {
     probe::when([] { return open_dialog() != nullptr; },
                 [run, n] {
                     GtkDialog* dialog = open_dialog();
-                    std::vector<std::string> shown;
-                    labels(gtk_dialog_get_content_area(dialog), shown);
-                    probe::result({{"case", n},
-                                   {"speaker", shown.size() > 1 ? shown.front() : ""},
-                                   {"text", shown.empty() ? "" : shown.back()}});
+                    lib::Json said = dialog_texts(dialog);
+                    said["case"] = n;
+                    probe::result(said);
                     gtk_dialog_response(dialog, GTK_RESPONSE_OK);
                     probe::when([] { return open_dialog() == nullptr; }, [run] { next_case(run); });
                 });
@@ -137,29 +158,47 @@ void on_load_changed(GObject* view, int event, gpointer data) {
     }
 }
 
-// Once the page has loaded: a click when the case has one; and the end of a try that the engine
-// refused before it asked the window.
-void watch_page(std::shared_ptr<Run> run) {
-    const std::size_t n = run->at;
-    probe::when(
-        [run, n] {
-            return run->at != n ||
-                   (run->phase == Phase::Ready &&
-                    property(run->view, "title") == (run->cases[n].click ? "listo" : "intentado"));
-        },
-        [run, n] {
-            if (run->at != n || run->phase != Phase::Ready)
-                return;
-            if (run->cases[n].click) {
-                tela::Window main = *run->app->window("main");
-                const tela::Position p = main.outer_position();
-                const tela::Size s = main.inner_size();
-                probe::click(p.x + static_cast<int>(s.width / 2),
-                             p.y + static_cast<int>(s.height / 2));
-            } else if (!run->asked_seen) {
-                case_over(run, {});
+// What the page asks the user to do, and the end of a try that the engine refused before it asked
+// the window; true when the case is over.
+bool as_the_page_asks(const std::shared_ptr<Run>& run) {
+    const std::string title = property(run->view, "title");
+    if (title == "intentado" && !run->asked_seen) {
+        case_over(run, {});
+        return true;
+    }
+    if ((title != "clic" && title != "tecla") || run->done == title)
+        return false;
+    run->done = title;
+    if (title == "tecla") {
+        gtk_widget_grab_focus(GTK_WIDGET(run->view));
+        probe::focus(gtk_widget_get_toplevel(GTK_WIDGET(run->view)));
+        probe::key(XK_a);
+    } else {
+        tela::Window main = *run->app->window("main");
+        const tela::Position p = main.outer_position();
+        const tela::Size s = main.inner_size();
+        probe::click(p.x + static_cast<int>(s.width / 2), p.y + static_cast<int>(s.height / 2));
+    }
+    return false;
+}
+
+// Until the case is over: the page's requests, and any dialog that comes meanwhile.
+void watch_page(std::shared_ptr<Run> run, std::size_t n) {
+    probe::after(50, [run, n] {
+        if (run->at != n || run->phase == Phase::Over)
+            return;
+        if (GtkDialog* dialog = open_dialog()) {
+            if (run->phase == Phase::Ready) { // else the case before asks as the probe moves on
+                lib::Json said = dialog_texts(dialog);
+                said["case"] = n;
+                probe::result(said);
             }
-        });
+            gtk_dialog_response(dialog, GTK_RESPONSE_OK);
+        } else if (run->phase == Phase::Ready && as_the_page_asks(run)) {
+            return;
+        }
+        watch_page(run, n);
+    });
 }
 
 void next_case(std::shared_ptr<Run> run) {
@@ -170,14 +209,15 @@ void next_case(std::shared_ptr<Run> run) {
     }
     run->phase = Phase::Loading;
     run->asked_seen = false;
+    run->done.clear();
     (void)run->app->window("main")->navigate(lib::Url::parse(run->cases[run->at].page).value());
-    watch_page(run);
+    watch_page(run, run->at);
 }
 
 int frames_scenario() {
     auto run = std::make_shared<Run>();
     for (const auto& c : lib::Json::parse(probe::env("PROBE_CASES")))
-        run->cases.push_back({href(c["page"]), href(c["asked"]), c["frame"], c["click"]});
+        run->cases.push_back({href(c["page"]), href(c["asked"]), c["frame"]});
     tela::Builder builder;
     builder.setup([run](tela::App& app) -> lib::Status {
         run->app = app;
@@ -196,7 +236,7 @@ int frames_scenario() {
             run->view, "load-changed", G_CALLBACK(on_load_changed), new std::shared_ptr<Run>(run),
             [](gpointer data, GClosure*) { delete static_cast<std::shared_ptr<Run>*>(data); },
             GConnectFlags{});
-        watch_page(run);
+        watch_page(run, 0);
         return {};
     });
     probe::build(builder, probe::context({})).run();
