@@ -23,6 +23,7 @@
 #include "framework/dialog_marks.hpp"
 #include "framework/dialog_rules.hpp"
 #include "framework/load_failure.hpp"
+#include "framework/top_navigation.hpp"
 #include "framework/window_builder.hpp"
 
 namespace tela::detail {
@@ -38,6 +39,7 @@ struct WindowCore {
     std::optional<UnreachablePage> unreachable; // from a failed load until a page is shown
     unsigned failures = 0; // of its loads, ever: tells each failure's tries by the clock apart
     bool tried_again_at_once = false; // the load under way is one (try_again_at_once)
+    OutsideAsks outside_asks;         // loads of its page the user or the window asked for
     WindowDialogs dialogs;
     std::unique_ptr<NativeWindow> native;
 
