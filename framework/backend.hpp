@@ -52,6 +52,9 @@ public:
     virtual double zoom() const = 0;
     virtual void set_zoom(double factor) = 0;
     virtual void eval(const std::string& script) = 0;
+    // In the main frame's document, but in the framework's own script world: the page can
+    // neither see the script nor change what it calls.
+    virtual void eval_own(const std::string& script) = 0;
     // Shows a message with one button over the web view, which stays in its place with its
     // page; a notice already shown takes the new text and action. The button is ready: pressing
     // it runs `on_press`, and the notice stays until it is hidden.

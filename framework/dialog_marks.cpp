@@ -8,11 +8,15 @@ namespace tela {
 namespace {
 
 // Runs before anything of the page, so what it takes is the engine's own; the frame's place and
-// origin are taken then too, before the page can change what they read. A document written
-// anew may get the script again: its marks then come twice.
+// origin are taken then too, before the page can change what they read. A document written anew
+// in the same global gets the script again, after the page's own scripts, which may have replaced
+// anything it would take then: that run does nothing, and the wrappers call only what the first
+// run took.
 constexpr std::string_view script_template = R"js((function () {
   "use strict";
   var win = window;
+  if ("__tela_dialog_marks" in win) return;
+  Object.defineProperty(win, "__tela_dialog_marks", { value: true });
   var apply = Reflect.apply;
   var text = String;
   var mark = null;
@@ -43,7 +47,7 @@ void replace(std::string& text, std::string_view marker, const std::string& valu
 } // namespace
 
 DialogMarks new_dialog_marks() {
-    return {lib::uuid_v4(), lib::uuid_v4()};
+    return {lib::uuid_v4(), lib::uuid_v4(), lib::uuid_v4()};
 }
 
 std::string dialog_marks_script(const DialogMarks& marks) {
@@ -53,26 +57,26 @@ std::string dialog_marks_script(const DialogMarks& marks) {
     return text;
 }
 
+std::string own_alert_script(const DialogMarks& marks, std::string_view message) {
+    return "alert(" + lib::json_string(marks.app + std::string(message)) + ")";
+}
+
 MarkedMessage read_dialog_message(std::string_view message, const DialogMarks& marks) {
-    MarkedMessage read{{}, message};
-    // The first mark says who called; any after it are the same frame's, marked twice.
-    for (bool first = true;; first = false) {
-        if (!marks.page.empty() && read.text.starts_with(marks.page)) {
-            read.text.remove_prefix(marks.page.size());
-            if (first)
-                read.source = {DialogSource::Kind::Page, {}};
-            continue;
-        }
-        if (marks.frame.empty() || !read.text.starts_with(marks.frame))
-            return read;
-        const std::string_view rest = read.text.substr(marks.frame.size());
+    auto marked = [message](const std::string& mark) {
+        return !mark.empty() && message.starts_with(mark);
+    };
+    if (marked(marks.page))
+        return {{DialogSource::Kind::Page, {}}, message.substr(marks.page.size())};
+    if (marked(marks.app))
+        return {{DialogSource::Kind::App, {}}, message.substr(marks.app.size())};
+    if (marked(marks.frame)) {
+        const std::string_view rest = message.substr(marks.frame.size());
         const std::size_t end = rest.find('\n');
-        if (end == std::string_view::npos)
-            return read;
-        if (first)
-            read.source = {DialogSource::Kind::Frame, std::string(rest.substr(0, end))};
-        read.text = rest.substr(end + 1);
+        if (end != std::string_view::npos)
+            return {{DialogSource::Kind::Frame, std::string(rest.substr(0, end))},
+                    rest.substr(end + 1)};
     }
+    return {{}, message};
 }
 
 } // namespace tela

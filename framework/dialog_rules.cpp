@@ -2,8 +2,31 @@
 
 namespace tela {
 
-DialogTurn dialog_turn(const WindowDialogs& dialogs, DialogKind kind, bool page_left,
-                       std::chrono::steady_clock::time_point now) {
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+bool counted(DialogKind kind, const DialogSource& source) {
+    // The framework's own question and the application's alerts are no page's.
+    return kind != DialogKind::LeavePage && source.kind != DialogSource::Kind::App;
+}
+
+// The place of a dialog raised at `now` in the run of its source.
+unsigned place_in_run(const SourceDialogs* source, Clock::time_point now) {
+    if (source && source->last_answered && now - *source->last_answered < successive_dialogs)
+        return source->run + 1;
+    return 1;
+}
+
+const SourceDialogs* find(const WindowDialogs& dialogs, const DialogSource& source) {
+    const auto it = dialogs.sources.find(source);
+    return it == dialogs.sources.end() ? nullptr : &it->second;
+}
+
+} // namespace
+
+DialogTurn dialog_turn(const WindowDialogs& dialogs, DialogKind kind, const DialogSource& source,
+                       bool page_left, Clock::time_point now) {
     if (kind == DialogKind::LeavePage) {
         // Its question again would stop the try of the page the user chose.
         if (page_left)
@@ -12,30 +35,41 @@ DialogTurn dialog_turn(const WindowDialogs& dialogs, DialogKind kind, bool page_
             return {DialogAnswer::Cancel};
         return {};
     }
-    if (dialogs.page_stopped || dialogs.open > 0)
+    if (source.kind == DialogSource::Kind::App)
+        return {dialogs.open > 0 ? DialogAnswer::Later : DialogAnswer::Ask};
+    const SourceDialogs* of_source = find(dialogs, source);
+    if (dialogs.open > 0 || (of_source && of_source->stopped))
         return {DialogAnswer::Cancel};
-    const auto& last = dialogs.page_last_answered;
-    return {DialogAnswer::Ask, last && now - *last < successive_dialogs};
+    return {DialogAnswer::Ask, place_in_run(of_source, now) > successive_before_stop};
 }
 
-void dialog_shown(WindowDialogs& dialogs) {
+void dialog_shown(WindowDialogs& dialogs, DialogKind kind, const DialogSource& source,
+                  Clock::time_point now) {
     ++dialogs.open;
+    if (!counted(kind, source))
+        return;
+    SourceDialogs& of_source = dialogs.sources[source];
+    of_source.run = place_in_run(&of_source, now);
 }
 
-void dialog_answered(WindowDialogs& dialogs, DialogKind kind, bool stop,
-                     std::chrono::steady_clock::time_point now) {
+void dialog_answered(WindowDialogs& dialogs, DialogKind kind, const DialogSource& source, bool stop,
+                     Clock::time_point now) {
     if (dialogs.open > 0)
         --dialogs.open;
-    if (kind == DialogKind::LeavePage)
-        return; // the framework's question, not the page's
-    dialogs.page_last_answered = now;
+    if (!counted(kind, source))
+        return;
+    SourceDialogs& of_source = dialogs.sources[source];
+    of_source.last_answered = now;
     if (stop)
-        dialogs.page_stopped = true;
+        of_source.stopped = true;
 }
 
 void page_replaced(WindowDialogs& dialogs) {
-    dialogs.page_stopped = false;
-    dialogs.page_last_answered.reset();
+    dialogs.sources.clear();
+}
+
+void user_acted(WindowDialogs& dialogs) {
+    dialogs.sources.erase(DialogSource{DialogSource::Kind::Page, {}});
 }
 
 } // namespace tela

@@ -9,9 +9,16 @@ namespace {
 constexpr std::string_view ellipsis = "…";
 constexpr std::string_view replacement = "\xEF\xBF\xBD"; // U+FFFD
 
+// What the toolkit ends a line at: every mandatory break of Unicode's line breaking.
+bool line_break(char32_t c) {
+    return c == U'\n' || c == U'\r' || c == U'\v' || c == U'\f' || c == U'\u0085' ||
+           c == U'\u2028' || c == U'\u2029';
+}
+
 std::optional<std::string> speaker(const DialogSource& source) {
     switch (source.kind) {
     case DialogSource::Kind::Page:
+    case DialogSource::Kind::App:
         return std::nullopt;
     case DialogSource::Kind::Frame:
         if (!source.origin.empty() && source.origin != "null")
@@ -28,13 +35,20 @@ std::optional<std::string> speaker(const DialogSource& source) {
 std::string cut_dialog_text(std::string_view text, std::size_t max_bytes, std::size_t max_lines) {
     std::string out;
     std::size_t lines = 1;
+    bool after_cr = false;
     while (!text.empty()) {
         const lib::Utf8Char c = lib::utf8_next(text);
         const std::string_view kept = c.valid ? text.substr(0, c.length) : replacement;
-        if (c.code_point == U'\n' && ++lines > max_lines)
-            return text.size() == 1 ? out : out.append(ellipsis); // a last line break cuts nothing
+        const bool breaks = c.valid && line_break(c.code_point);
+        if (breaks && !(after_cr && c.code_point == U'\n') && ++lines > max_lines) {
+            // A last line break cuts nothing.
+            const std::string_view rest = text.substr(c.length);
+            const bool last = rest.empty() || (c.code_point == U'\r' && rest == "\n");
+            return last ? out : out.append(ellipsis);
+        }
         if (out.size() + kept.size() > max_bytes)
             return out.append(ellipsis);
+        after_cr = breaks && c.code_point == U'\r';
         out.append(kept);
         text.remove_prefix(c.length);
     }

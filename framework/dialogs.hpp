@@ -2,6 +2,7 @@
 // The dialogs a page opens (alert, confirm, prompt, and the question before leaving a page): the
 // framework's own, in Spanish and under the window's title.
 
+#include <compare>
 #include <cstddef>
 #include <optional>
 #include <string>
@@ -17,9 +18,12 @@ struct DialogSource {
         Page,    // the window's page, or a frame of the same origin
         Frame,   // a frame of another origin
         Unknown, // a dialog that no frame of the page could have raised as itself
+        App,     // the application's own alert, never the page's
     };
     Kind kind = Kind::Unknown;
     std::string origin; // a Frame's, as its document gives it ("null" when it has none)
+
+    auto operator<=>(const DialogSource&) const = default;
 };
 
 struct DialogContent {
@@ -33,7 +37,7 @@ struct DialogContent {
 };
 
 // A page's text is cut to what a dialog shows readably, and at once: at most this many bytes and
-// lines.
+// lines. Every mandatory line break counts: LF, CR, CR LF as one, VT, FF, NEL, LS and PS.
 inline constexpr std::size_t dialog_text_bytes = 1200;
 inline constexpr std::size_t dialog_text_lines = 20;
 
@@ -43,7 +47,7 @@ std::string cut_dialog_text(std::string_view text, std::size_t max_bytes = dialo
                             std::size_t max_lines = dialog_text_lines);
 
 // `message` and `default_text` are the page's, cut as above; the leave-page question is the
-// framework's own, whatever the engine gives, and never from a frame. `offer_stop`: the page's
+// framework's own, whatever the engine gives, and never from a frame. `offer_stop`: the source's
 // dialogs come one after another.
 DialogContent dialog_content(DialogKind kind, std::string_view window_title,
                              const DialogSource& source, std::string_view message,

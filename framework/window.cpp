@@ -108,6 +108,13 @@ lib::Status Window::eval(std::string script) const {
                      [script = std::move(script)](NativeWindow& w) { w.eval(script); });
 }
 
+lib::Status Window::alert(std::string_view message) const {
+    return on_window(core_, label_,
+                     [script = own_alert_script(core_->dialog_marks, message)](NativeWindow& w) {
+                         w.eval_own(script);
+                     });
+}
+
 std::string Window::title() const {
     return read<std::string>(core_, label_, [](WindowCore& w) { return w.native->title(); });
 }

@@ -5,6 +5,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "lib/result.hpp"
 #include "lib/url.hpp"
@@ -41,6 +42,10 @@ public:
     lib::Status navigate(const lib::Url& url) const; // hides a notice
     lib::Status reload() const;                      // the current page again; hides a notice
     lib::Status eval(std::string script) const;
+    // The application's own alert of `message`, as the page's alert shows it, but out of the
+    // page's reach: the page can neither see nor replace it, and its answers to its own dialogs
+    // never stop it. It waits for a dialog that is open.
+    lib::Status alert(std::string_view message) const;
     // Puts a short message with one button in place of the page, until the button is pressed
     // (then `on_button` runs on the main thread) or the page is loaded again.
     lib::Status show_notice(std::string text, std::string button,

@@ -1,7 +1,6 @@
 #include "shell/actualizacion.hpp"
 
 #include "framework/app.hpp"
-#include "lib/json.hpp"
 #include "platform/code_signature.hpp"
 #include "platform/files.hpp"
 #include "platform/private_folder.hpp"
@@ -116,14 +115,10 @@ std::vector<std::string> argumentos_sh(std::string_view setup, const fs::path& p
             std::string(setup), programa.string()};
 }
 
-std::string guion_aviso(std::string_view mensaje) {
-    return "alert(" + lib::json_string(mensaje) + ")";
-}
-
 void avisar(tela::App& app, std::string_view mensaje) {
-    app.run_on_main([app, guion = guion_aviso(mensaje)]() mutable {
+    app.run_on_main([app, mensaje = std::string(mensaje)]() mutable {
         if (auto ventana = ventana_principal(app))
-            (void)ventana->eval(guion);
+            (void)ventana->alert(mensaje);
     });
 }
 

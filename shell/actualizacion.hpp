@@ -64,10 +64,8 @@ std::string orden_cmd(std::string_view descarga, std::string_view programa);
 std::vector<std::string> argumentos_sh(std::string_view setup,
                                        const std::filesystem::path& programa);
 
-// `alert(<message as a JSON string>)`.
-std::string guion_aviso(std::string_view mensaje);
-
-// Shows the message as an alert in the window "main" (dropped without it). Any thread.
+// Shows the message as the window's own alert in the window "main" (dropped without it): the
+// page can neither catch nor stop it. Any thread.
 void avisar(tela::App& app, std::string_view mensaje);
 
 // The body of the update thread, started by the one request that took the TurnoActualizacion.

@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <gtk/gtk.h>
 
 #include "framework/gtk/web_window.hpp"
@@ -5,9 +6,6 @@
 
 namespace tela::gtk {
 
-template <> struct Release<WebKitScriptDialog> {
-    void operator()(WebKitScriptDialog* dialog) const { webkit_script_dialog_unref(dialog); }
-};
 template <> struct Release<PangoAttrList> {
     void operator()(PangoAttrList* list) const { pango_attr_list_unref(list); }
 };
@@ -21,6 +19,7 @@ struct Open {
     Owned<WebKitWebView> view;
     WindowTarget target;
     DialogKind kind;
+    DialogSource source;
     GtkEntry* entry = nullptr;
     GtkToggleButton* stop = nullptr;
     bool ended = false;
@@ -45,14 +44,34 @@ void take_input(detail::WindowCore& window, bool take) {
     gtk_widget_set_sensitive(GTK_WIDGET(static_cast<WebWindow&>(*window.native).window), take);
 }
 
-void end(Open& open, bool stop) {
+// True when the window has no dialog open any more.
+bool end(Open& open, bool stop) {
     if (open.ended)
-        return;
+        return false;
     open.ended = true;
     std::shared_ptr<detail::AppCore> app;
-    if (detail::WindowCore* window = open.target.find(app))
-        if (detail::dialog_ended(*window, open.kind, stop))
-            take_input(*window, true);
+    detail::WindowCore* window = open.target.find(app);
+    if (!window || !detail::dialog_ended(*window, open.kind, open.source, stop))
+        return false;
+    take_input(*window, true);
+    return true;
+}
+
+void raise(detail::AppCore& app, detail::WindowCore& core, const WindowTarget& target,
+           WebKitWebView* view, WebKitScriptDialog* script);
+
+// The first of the dialogs that waited for the one just answered.
+void raise_waiting(const WindowTarget& target) {
+    std::shared_ptr<detail::AppCore> app;
+    detail::WindowCore* core = target.find(app);
+    if (!core)
+        return;
+    auto& window = static_cast<WebWindow&>(*core->native);
+    if (window.waiting_dialogs.empty())
+        return;
+    Owned<WebKitScriptDialog> next = std::move(window.waiting_dialogs.front());
+    window.waiting_dialogs.pop_front();
+    raise(*app, *core, target, window.view, next.get());
 }
 
 void on_response(GtkDialog* dialog, gint response, gpointer data) {
@@ -71,8 +90,11 @@ void on_response(GtkDialog* dialog, gint response, gpointer data) {
     case DialogKind::Alert:
         break;
     }
-    end(*open, open->stop && gtk_toggle_button_get_active(open->stop));
-    gtk_widget_destroy(GTK_WIDGET(dialog));
+    const bool none_open = end(*open, open->stop && gtk_toggle_button_get_active(open->stop));
+    const WindowTarget target = open->target;
+    gtk_widget_destroy(GTK_WIDGET(dialog)); // and `open` with it
+    if (none_open)
+        raise_waiting(target);
 }
 
 void on_destroy(GtkWidget*, gpointer data) {
@@ -107,6 +129,33 @@ void set_margins(GtkWidget* widget, int top, int sides, int bottom) {
     gtk_widget_set_margin_bottom(widget, bottom);
 }
 
+// The most the page's text may take of the screen, so that the dialog's buttons stay on it
+// whatever the text holds: many lines, tall stacks of marks, huge glyphs.
+GtkRequisition text_bounds(GtkWindow* parent) {
+    GdkRectangle area{0, 0, 1024, 768};
+    GdkDisplay* display = gtk_widget_get_display(GTK_WIDGET(parent));
+    GdkWindow* shown = gtk_widget_get_window(GTK_WIDGET(parent));
+    GdkMonitor* monitor = shown ? gdk_display_get_monitor_at_window(display, shown)
+                                : gdk_display_get_primary_monitor(display);
+    if (!monitor)
+        monitor = gdk_display_get_monitor(display, 0);
+    if (monitor)
+        gdk_monitor_get_workarea(monitor, &area);
+    return {std::max(area.width - 96, 160), std::max(area.height / 2, 80)};
+}
+
+GtkWidget* scrolled(GtkWidget* child, const GtkRequisition& bounds) {
+    GtkWidget* scroller = gtk_scrolled_window_new(nullptr, nullptr);
+    GtkScrolledWindow* s = GTK_SCROLLED_WINDOW(scroller);
+    gtk_scrolled_window_set_policy(s, GTK_POLICY_AUTOMATIC, GTK_POLICY_AUTOMATIC);
+    gtk_scrolled_window_set_propagate_natural_width(s, TRUE);
+    gtk_scrolled_window_set_propagate_natural_height(s, TRUE);
+    gtk_scrolled_window_set_max_content_width(s, bounds.width);
+    gtk_scrolled_window_set_max_content_height(s, bounds.height);
+    gtk_container_add(GTK_CONTAINER(scroller), child);
+    return scroller;
+}
+
 struct Made {
     GtkWidget* dialog;
     GtkWidget* focus; // once shown: Return answers as "Aceptar", never as the box
@@ -128,7 +177,8 @@ Made make_dialog(GtkWindow* parent, const DialogContent& content, Open& open) {
     set_margins(box, 18, 18, 6);
     if (content.speaker)
         gtk_box_pack_start(GTK_BOX(box), text_label(*content.speaker, true), FALSE, FALSE, 0);
-    gtk_box_pack_start(GTK_BOX(box), text_label(content.text, false), FALSE, FALSE, 0);
+    gtk_box_pack_start(GTK_BOX(box), scrolled(text_label(content.text, false), text_bounds(parent)),
+                       FALSE, FALSE, 0);
     if (content.entry) {
         GtkWidget* entry = gtk_entry_new();
         gtk_entry_set_text(GTK_ENTRY(entry), content.entry->c_str());
@@ -157,23 +207,26 @@ Made make_dialog(GtkWindow* parent, const DialogContent& content, Open& open) {
     return {dialog, open.entry ? GTK_WIDGET(open.entry) : accept};
 }
 
-gboolean on_script_dialog(WebKitWebView* view, WebKitScriptDialog* script, gpointer data) {
-    const auto& target = *static_cast<WindowTarget*>(data);
-    std::shared_ptr<detail::AppCore> app;
-    detail::WindowCore* core = target.find(app);
-    if (!core)
-        return TRUE; // answered as "Cancelar"
+// Shows the dialog over the window, answers it at once, or keeps it until no dialog is open.
+void raise(detail::AppCore& app, detail::WindowCore& core, const WindowTarget& target,
+           WebKitWebView* view, WebKitScriptDialog* script) {
     const DialogKind kind = kind_of(script);
     const char* message = webkit_script_dialog_get_message(script);
     const char* default_text =
         kind == DialogKind::Prompt ? webkit_script_dialog_prompt_get_default_text(script) : "";
     const detail::ScriptDialog raised = detail::dialog_raised(
-        *app, *core, kind, message ? message : "", default_text ? default_text : "");
+        app, core, kind, message ? message : "", default_text ? default_text : "");
+    auto& window = static_cast<WebWindow&>(*core.native);
+    if (raised.answer == DialogAnswer::Later) {
+        window.waiting_dialogs.emplace_back(webkit_script_dialog_ref(script));
+        return;
+    }
     if (!raised.content) {
+        // Answered once its last reference goes: when the signal returns.
         if (kind == DialogKind::Confirm || kind == DialogKind::LeavePage)
             webkit_script_dialog_confirm_set_confirmed(script,
                                                        raised.answer == DialogAnswer::Accept);
-        return TRUE; // answered when this returns
+        return;
     }
 
     auto open = std::make_unique<Open>();
@@ -181,20 +234,43 @@ gboolean on_script_dialog(WebKitWebView* view, WebKitScriptDialog* script, gpoin
     open->view.reset(WEBKIT_WEB_VIEW(g_object_ref(view)));
     open->target = target;
     open->kind = kind;
-    const Made made =
-        make_dialog(static_cast<WebWindow&>(*core->native).window, *raised.content, *open);
+    open->source = raised.source;
+    const Made made = make_dialog(window.window, *raised.content, *open);
     g_signal_connect(made.dialog, "response", G_CALLBACK(on_response), open.get());
     connect_owning(made.dialog, "destroy", G_CALLBACK(on_destroy), std::move(open));
     gtk_widget_show_all(made.dialog);
     gtk_widget_grab_focus(made.focus);
-    take_input(*core, false);
-    return TRUE;
+    take_input(core, false);
+}
+
+gboolean on_script_dialog(WebKitWebView* view, WebKitScriptDialog* script, gpointer data) {
+    const auto& target = *static_cast<WindowTarget*>(data);
+    std::shared_ptr<detail::AppCore> app;
+    if (detail::WindowCore* core = target.find(app))
+        raise(*app, *core, target, view, script);
+    return TRUE; // without a window: answered as "Cancelar"
+}
+
+// The user acts on the page: a press of the pointer, a touch, a key.
+gboolean on_page_input(GtkWidget*, GdkEvent* event, gpointer data) {
+    if (event->type == GDK_TOUCH_UPDATE || event->type == GDK_TOUCH_END ||
+        event->type == GDK_TOUCH_CANCEL)
+        return FALSE;
+    std::shared_ptr<detail::AppCore> app;
+    if (detail::WindowCore* window = static_cast<WindowTarget*>(data)->find(app))
+        detail::user_acted_on_page(*window);
+    return FALSE;
 }
 
 } // namespace
 
 void connect_dialogs(const std::shared_ptr<detail::AppCore>& app, WebWindow& window) {
     connect_owning(window.view, "script-dialog", G_CALLBACK(on_script_dialog),
+                   std::make_unique<WindowTarget>(app, window.owner.label));
+    for (const char* signal : {"button-press-event", "touch-event"})
+        connect_owning(window.view, signal, G_CALLBACK(on_page_input),
+                       std::make_unique<WindowTarget>(app, window.owner.label));
+    connect_owning(window.window, "key-press-event", G_CALLBACK(on_page_input),
                    std::make_unique<WindowTarget>(app, window.owner.label));
 }
 

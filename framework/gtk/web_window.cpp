@@ -4,6 +4,8 @@
 namespace tela::gtk {
 
 WebWindow::~WebWindow() {
+    for (const Owned<WebKitScriptDialog>& dialog : waiting_dialogs)
+        webkit_script_dialog_close(dialog.get());
     for (gpointer widget : {static_cast<gpointer>(view), static_cast<gpointer>(notice.button)})
         if (widget)
             g_signal_handlers_disconnect_matched(widget, G_SIGNAL_MATCH_DATA, 0, 0, nullptr,
@@ -95,8 +97,7 @@ void WebWindow::go_forward() {
 void WebWindow::print() {
     // The untouched window.print() of the framework's own world: the engine's print request,
     // which the window answers as it answers the page's (with or without a dialog).
-    webkit_web_view_evaluate_javascript(view, "print()", -1, own_world, nullptr, nullptr, nullptr,
-                                        nullptr);
+    eval_own("print()");
 }
 
 double WebWindow::zoom() const {
@@ -110,6 +111,11 @@ void WebWindow::set_zoom(double factor) {
 void WebWindow::eval(const std::string& script) {
     webkit_web_view_evaluate_javascript(view, script.c_str(), static_cast<gssize>(script.size()),
                                         nullptr, nullptr, nullptr, nullptr, nullptr);
+}
+
+void WebWindow::eval_own(const std::string& script) {
+    webkit_web_view_evaluate_javascript(view, script.c_str(), static_cast<gssize>(script.size()),
+                                        own_world, nullptr, nullptr, nullptr, nullptr);
 }
 
 std::string WebWindow::title() const {

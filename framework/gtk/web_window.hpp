@@ -1,6 +1,7 @@
 #pragma once
 // The GTK and WebKitGTK backend's parts, shared by its files.
 
+#include <deque>
 #include <functional>
 #include <memory>
 #include <string>
@@ -20,6 +21,9 @@ template <> struct Release<WebKitScriptMessageReply> {
     void operator()(WebKitScriptMessageReply* reply) const {
         webkit_script_message_reply_unref(reply);
     }
+};
+template <> struct Release<WebKitScriptDialog> {
+    void operator()(WebKitScriptDialog* dialog) const { webkit_script_dialog_unref(dialog); }
 };
 
 // A window by its label, for a callback that may come after the window or the application is
@@ -78,6 +82,7 @@ public:
     double zoom() const override;
     void set_zoom(double factor) override;
     void eval(const std::string& script) override;
+    void eval_own(const std::string& script) override;
     void show_notice(const std::string& text, const std::string& button,
                      std::function<void()> on_press) override;
     void set_notice_waiting(bool waiting) override;
@@ -100,6 +105,9 @@ public:
     WebKitWebView* view = nullptr;
     Notice notice; // made when first shown, then kept
     Press press;
+    // The application's alerts that came while a dialog was open, in order; the page's script
+    // that asked waits meanwhile. Closed unanswered when the window goes.
+    std::deque<Owned<WebKitScriptDialog>> waiting_dialogs;
 };
 
 // Any thread: runs `fn` on the main loop's thread, after what is already queued.

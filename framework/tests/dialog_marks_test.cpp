@@ -6,7 +6,7 @@ namespace tela {
 namespace {
 
 TEST(DialogMarks, TheMarkSaysWhoSpeaksAndNothingElseDoes) {
-    const DialogMarks marks{"P1234", "F5678"};
+    const DialogMarks marks{"P1234", "F5678", "A9012"};
     using K = DialogSource::Kind;
     struct Case {
         std::string message;
@@ -17,9 +17,10 @@ TEST(DialogMarks, TheMarkSaysWhoSpeaksAndNothingElseDoes) {
         {"P1234", K::Page, "", ""},
         {"F5678https://otro:8444\n¿Cobrar?", K::Frame, "https://otro:8444", "¿Cobrar?"},
         {"F5678null\nhola\nadiós", K::Frame, "null", "hola\nadiós"},
-        // A document written anew wraps the wrapper: its marks come twice, the first counts.
-        {"F5678https://otro\nF5678https://otro\nhola", K::Frame, "https://otro", "hola"},
-        {"P1234P1234hola", K::Page, "", "hola"},
+        {"A9012No se pudo actualizar.", K::App, "", "No se pudo actualizar."},
+        // Only the first mark counts: what follows it is the caller's text.
+        {"P1234A9012hola", K::Page, "", "A9012hola"},
+        {"F5678https://otro\nP1234hola", K::Frame, "https://otro", "P1234hola"},
         // Anything a page can write without the secrets is nobody's page.
         {"¿Cobrar?", K::Unknown, "", "¿Cobrar?"},
         {"P123¿Cobrar?", K::Unknown, "", "P123¿Cobrar?"},
@@ -35,15 +36,25 @@ TEST(DialogMarks, TheMarkSaysWhoSpeaksAndNothingElseDoes) {
     }
 }
 
-TEST(DialogMarks, EachProcessHasTwoSecretsOfItsOwnInTheScript) {
+TEST(DialogMarks, EachProcessHasThreeSecretsAndThePageSeesTwo) {
     const DialogMarks a = new_dialog_marks(), b = new_dialog_marks();
     EXPECT_EQ(a.page.size(), 32u);
     EXPECT_NE(a.page, a.frame);
+    EXPECT_NE(a.app, a.page);
+    EXPECT_NE(a.app, a.frame);
     EXPECT_NE(a.page, b.page);
     const std::string script = dialog_marks_script(a);
     EXPECT_NE(script.find("\"" + a.page + "\""), std::string::npos);
     EXPECT_NE(script.find("\"" + a.frame + "\""), std::string::npos);
+    EXPECT_EQ(script.find(a.app), std::string::npos) << "the page's script holds no own mark";
     EXPECT_EQ(script.find('@'), std::string::npos);
+}
+
+TEST(DialogMarks, TheApplicationsAlertIsMarkedAndWrittenAsJson) {
+    const DialogMarks marks{"P1234", "F5678", "A9012"};
+    EXPECT_EQ(own_alert_script(marks, "No se pudo iniciar la actualización. Inténtalo de nuevo."),
+              "alert(\"A9012No se pudo iniciar la actualización. Inténtalo de nuevo.\")");
+    EXPECT_EQ(own_alert_script(marks, "a\"b\\c\nd\x01"), "alert(\"A9012a\\\"b\\\\c\\nd\\u0001\")");
 }
 
 } // namespace

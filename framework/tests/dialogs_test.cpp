@@ -55,6 +55,7 @@ TEST(DialogContent, AFrameOfAnotherOriginIsNamedAboveItsText) {
          "Una página incrustada en https://otro.ejemplo:8444 dice:"},
         {{D::Kind::Frame, "null"}, unnamed}, // a sandboxed or data: frame has no origin to name
         {{D::Kind::Unknown, {}}, unnamed},
+        {{D::Kind::App, {}}, std::nullopt}, // the window's own, as its page's
     };
     for (const Case& c : cases) {
         for (DialogKind kind : {DialogKind::Alert, DialogKind::Confirm, DialogKind::Prompt}) {
@@ -81,12 +82,26 @@ TEST(CutDialogText, KeepsAReadableLengthOnACharactersBoundary) {
         {"hola", 5, 2, "hola"},
         {"hola!", 5, 2, "hola!"},
         {"hola!!", 5, 2, "hola!…"},
-        {"aé", 2, 2, "a…"},                  // é is two bytes: not halved
-        {"aé", 3, 2, "aé"},                  // exactly
-        {"a\xF0\x9F\x98\x80", 4, 2, "a…"},   // four bytes
-        {"a\nb\nc", 50, 2, "a\nb…"},         // the third line
-        {"a\nb\n", 50, 2, "a\nb"},           // a last line break cuts nothing
-        {"a\r\nb\r\nc", 50, 2, "a\r\nb\r…"}, // lines end at \n
+        {"aé", 2, 2, "a…"},                // é is two bytes: not halved
+        {"aé", 3, 2, "aé"},                // exactly
+        {"a\xF0\x9F\x98\x80", 4, 2, "a…"}, // four bytes
+        {"a\nb\nc", 50, 2, "a\nb…"},       // the third line
+        {"a\nb\n", 50, 2, "a\nb"},         // a last line break cuts nothing
+        {"a\r\nb\r\nc", 50, 2, "a\r\nb…"}, // CR LF is one break
+        {"a\r\nb\r\n", 50, 2, "a\r\nb"},   // and the last one
+        {"a\n\rb", 50, 2, "a\n…"},         // LF CR are two
+        {"a\rb\rc", 50, 2, "a\rb…"},       // every mandatory break counts
+        {"a\vb\vc", 50, 2, "a\vb…"},
+        {"a\fb\fc", 50, 2, "a\fb…"},
+        {"a\u0085b\u0085c", 50, 2, "a\u0085b…"},
+        {"a\u2028b\u2028c", 50, 2, "a\u2028b…"},
+        {"a\u2029b\u2029c", 50, 2, "a\u2029b…"},
+        {"a\xE2\x80"
+         "b",
+         50, 1,
+         "a\xEF\xBF\xBD"
+         "b"},                                         // half a line separator is none
+        {"a\tb\x1F\u00A0c", 50, 1, "a\tb\x1F\u00A0c"}, // other spaces and controls are no break
         {"a\xFF"
          "b",
          50, 2,
@@ -96,6 +111,18 @@ TEST(CutDialogText, KeepsAReadableLengthOnACharactersBoundary) {
     };
     for (const Case& c : cases)
         EXPECT_EQ(cut_dialog_text(c.text, c.bytes, c.lines), c.cut) << c.text;
+}
+
+TEST(CutDialogText, ThousandsOfLineBreaksOfAnyKindBecomeTwentyLines) {
+    for (const std::string brk : {"\n", "\r", "\r\n", "\v", "\f", "\u0085", "\u2028", "\u2029"}) {
+        std::string text;
+        for (int i = 0; i < 5000; ++i)
+            text += brk;
+        std::string twenty;
+        for (std::size_t i = 0; i + 1 < dialog_text_lines; ++i)
+            twenty += brk;
+        EXPECT_EQ(cut_dialog_text(text), twenty + "…") << testing::PrintToString(brk);
+    }
 }
 
 TEST(CutDialogText, FourMegabytesBecomeADialogsWorth) {

@@ -52,6 +52,7 @@ public:
     double zoom() const override { return factor; }
     void set_zoom(double f) override { factor = f; }
     void eval(const std::string&) override {}
+    void eval_own(const std::string& script) override { asked.push_back("own " + script); }
     void show_notice(const std::string& text, const std::string& label,
                      std::function<void()> on_press) override {
         asked.push_back("notice " + text + " [" + label + "]");

@@ -151,22 +151,16 @@ TEST(Actualizacion, CommandTexts) {
     EXPECT_EQ(sh[4], "/opt/a\"; rm -rf x; \"/corvanil");
 }
 
-TEST(Actualizacion, AlertScriptEscapesAsJson) {
-    EXPECT_EQ(guion_aviso("No se pudo iniciar la actualización. Inténtalo de nuevo."),
-              "alert(\"No se pudo iniciar la actualización. Inténtalo de nuevo.\")");
-    EXPECT_EQ(guion_aviso("a\"b\\c\nd\x01"), "alert(\"a\\\"b\\\\c\\nd\\u0001\")");
-}
-
 TEST(Actualizacion, TheFourAlertsWordForWord) {
-    const std::pair<std::string_view, std::string> avisos[] = {
-        {aviso_sin_temporal, R"(alert("No se pudo actualizar: falta la carpeta temporal."))"},
-        {aviso_descarga,
-         R"(alert("No se pudo descargar la actualización. Revisa el internet e inténtalo de nuevo más tarde."))"},
-        {aviso_sin_app, R"(alert("No se pudo actualizar: no se encontró la app."))"},
-        {aviso_inicio, R"(alert("No se pudo iniciar la actualización. Inténtalo de nuevo."))"},
+    const std::pair<std::string_view, std::string_view> avisos[] = {
+        {aviso_sin_temporal, "No se pudo actualizar: falta la carpeta temporal."},
+        {aviso_descarga, "No se pudo descargar la actualización. Revisa el internet e inténtalo "
+                         "de nuevo más tarde."},
+        {aviso_sin_app, "No se pudo actualizar: no se encontró la app."},
+        {aviso_inicio, "No se pudo iniciar la actualización. Inténtalo de nuevo."},
     };
-    for (const auto& [aviso, guion] : avisos)
-        EXPECT_EQ(guion_aviso(aviso), guion);
+    for (const auto& [aviso, texto] : avisos)
+        EXPECT_EQ(aviso, texto);
 }
 
 } // namespace

@@ -275,7 +275,7 @@ class Shell(unittest.TestCase):
         self.s.pagina_que_pide("/escritorio/actualizar")
         entorno = {"XDG_RUNTIME_DIR": None, "TEMP": str(compartida)}
         p = self.s.lanzar(entorno=entorno)
-        self.assertTrue(self.s.esperar_peticiones("/prueba/alerta"), "the update was refused")
+        self.assertTrue(esperar(self.s.dialogos), "the update was refused")
         propia = self.s.raiz / "cache" / f"corvanil-{uid}"
         self.assertTrue((propia / "corvanil-actualizacion.exe").is_file())
 
@@ -283,7 +283,9 @@ class Shell(unittest.TestCase):
             self.de_otro_usuario(f"import os; os.rmdir({str(carpeta)!r})").wait()
         self.assertEqual(self.s.lanzar(entorno=entorno).wait(timeout=LIMITE), 0)
         self.assertEqual(self.s.pids(), [p.pid], "the later launch handed over to it")
-        self.assertEqual(len(self.s.ventanas(p.pid)), 1)
+        alerta = [d["ventana"] for d in self.s.dialogos()]
+        self.assertEqual(len([v for v in self.s.ventanas(p.pid) if v not in alerta]), 1,
+                         "one window besides the update's alert")
         self.assertFalse(instancia.exists() or descargas.exists(), "the shared names stay free")
 
     def test_a_launch_that_finds_the_instance_ending_opens_its_window(self):
@@ -464,13 +466,17 @@ class Shell(unittest.TestCase):
         self.assertTrue(esperar(lambda: not self.s.procesos_curl()), "curl ends with it")
 
     def alerta_de_actualizacion(self):
-        """The one alert of an update that the page asked for; the shell keeps running."""
+        """The text of the one alert of an update that the page asked for, shown by the window:
+        the page's own alert catches nothing of it; the shell keeps running."""
         self.s.pagina_que_pide("/escritorio/actualizar")
         p = self.s.lanzar()
-        alertas = self.s.esperar_peticiones("/prueba/alerta")
-        self.assertTrue(alertas)
+        dialogos = esperar(self.s.dialogos)
+        self.assertEqual(len(dialogos), 1, "one alert")
+        self.assertEqual(dialogos[0]["titulo"], "Corvanil")
+        self.assertEqual(dialogos[0]["botones"], ["Aceptar"])
+        self.assertEqual(self.s.peticiones("/prueba/alerta"), [], "the page caught nothing")
         self.assertIsNone(p.poll(), "the shell keeps running")
-        return parse_qsl(urlsplit(alertas[0]["ruta"]).query)[0][1]
+        return "\n".join(dialogos[0]["textos"])
 
     def test_update_refuses_an_unsigned_package_with_an_alert(self):
         sin_firma = self.s.raiz / "sin-firma.exe"
@@ -492,14 +498,9 @@ class Shell(unittest.TestCase):
         archivo = self.s.raiz / "no-es-carpeta"
         archivo.write_text("")
         self.s.env["TEMP"] = str(archivo / "temp")
-        self.s.pagina_que_pide("/escritorio/actualizar")
-        p = self.s.lanzar()
-        alertas = self.s.esperar_peticiones("/prueba/alerta")
-        self.assertTrue(alertas)
-        self.assertEqual(parse_qsl(urlsplit(alertas[0]["ruta"]).query)[0][1],
+        self.assertEqual(self.alerta_de_actualizacion(),
                          "No se pudo actualizar: no se pudo preparar la carpeta temporal.")
         self.assertEqual(self.s.peticiones("/escritorio/actualizar"), [], "nothing downloaded")
-        self.assertIsNone(p.poll(), "the shell keeps running")
 
     def test_the_page_comes_back_after_its_web_process_dies(self):
         # The demo page says when it has been drawn: the picture of its return waits for that

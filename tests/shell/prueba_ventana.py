@@ -15,6 +15,9 @@ from puntero import geometria, mover, raton
 from red_propia import hay_ruta_por_defecto, ruta_por_defecto
 from sesion import CERTIFICADOS, LIMITE, PUERTO, VENTANA_X, Sesion, captura, esperar
 
+AVISO_DESCARGA = ("No se pudo descargar la actualización. Revisa el internet e inténtalo de nuevo "
+                  "más tarde.")
+
 VERDE = "22aa66"
 PAGINA_VERDE = ("<!doctype html><title>verde</title>"
                 "<body style='margin:0;height:100vh;background:#%s'></body>" % VERDE)
@@ -152,17 +155,45 @@ class Ventana(unittest.TestCase):
         self.assertTrue(ventanas, "a window")
         return max(ventanas, key=lambda v: geometria(v)["WIDTH"])
 
-    def dialogo_nuevo(self, s, p, principal, antes=()):
-        """The dialog that the page opened after those in `antes`, once drawn."""
-        nuevo = esperar(lambda: [d for d in self.dialogos(s, p, principal) if d not in antes])
-        self.assertEqual(len(nuevo), 1, "one dialog")
-        # Its text begins 18 pixels in: some of these columns cross it.
-        dibujado = lambda: any(len(set(columna(nuevo[0], x))) > 1 for x in (20, 24, 28, 32))
-        self.assertTrue(esperar(dibujado), "drawn")
-        return nuevo[0]
-
     def dialogos(self, s, p, principal):
         return [v for v in s.ventanas(p.pid) if v != principal]
+
+    def siguiente(self, s, vistos):
+        """What the dialog that the shell shows after its first `vistos` shows, once drawn."""
+        nuevos = esperar(lambda: s.dialogos()[vistos:])
+        self.assertTrue(nuevos, "a dialog")
+        ventana = nuevos[0]["ventana"]
+        # Its text begins 18 pixels in: some of these columns cross it.
+        dibujado = lambda: any(len(set(columna(ventana, x))) > 1 for x in (20, 24, 28, 32))
+        self.assertTrue(esperar(dibujado), "drawn")
+        return nuevos[0]
+
+    def parar_bucle(self, s, texto, vistos=0):
+        """Answers the page's alerts `texto` 0, 1, ... until one offers the box, which is ticked
+        and answered: the page's dialogs stop. How many the page showed."""
+        n = 0
+        while True:
+            dialogo = self.siguiente(s, vistos + n)
+            self.assertEqual(dialogo["textos"], [f"{texto} {n}"])
+            if dialogo["casilla"]:
+                break
+            self.pulsar_tecla(dialogo["ventana"], "Return")
+            n += 1
+        # However soon each came after the one before, the first two are never offered it.
+        self.assertGreaterEqual(n, 2, "the box from the third")
+        self.assertEqual(dialogo["casilla"], "No mostrar más mensajes de esta página")
+        s.captura("alerta_repetida")
+        self.pulsar_tecla(dialogo["ventana"], "shift+Tab")
+        teclas("space", "Return")
+        return n + 1
+
+    def alerta_de_actualizacion(self, s, vistos, foto):
+        """The update's alert, the dialog after the first `vistos`: its picture, then answered."""
+        alerta = self.siguiente(s, vistos)
+        self.assertEqual((alerta["titulo"], alerta["textos"], alerta["casilla"]),
+                         ("Corvanil", [AVISO_DESCARGA], ""))
+        s.captura(foto)
+        self.pulsar_tecla(alerta["ventana"], "Return")
 
     def pulsar_tecla(self, ventana, tecla):
         """`tecla` pressed in `ventana`, which has the keyboard then."""
@@ -376,40 +407,87 @@ class Ventana(unittest.TestCase):
             "for (let i = 0; i < 50; i++) alert('Aviso número ' + i); fetch('/prueba/fin');")
         p = s.lanzar()
         principal = self.principal(s, p)
-        primero = self.dialogo_nuevo(s, p, principal)
+        self.siguiente(s, 0)
         s.captura("alerta")
-        alto = geometria(primero)["HEIGHT"]
-        self.pulsar_tecla(primero, "Return")
-        segundo = self.dialogo_nuevo(s, p, principal, [primero])
-        s.captura("alerta_repetida")
-        self.assertGreater(geometria(segundo)["HEIGHT"], alto,
-                           "the second offers to stop the page's dialogs")
-        # Tick the box and answer: the page runs to its end without another dialog.
-        self.pulsar_tecla(segundo, "shift+Tab")
-        teclas("space", "Return")
+        # Ticked and answered: the page runs to its end without another dialog.
+        vistos = self.parar_bucle(s, "Aviso número")
         self.assertTrue(s.esperar_peticiones("/prueba/fin"), "no more dialogs")
         self.assertEqual(self.dialogos(s, p, principal), [])
+        self.assertEqual(len(s.dialogos()), vistos)
         # A new page has them again; and the window closes with one open.
         self.pulsar_tecla(principal, "F5")
-        self.dialogo_nuevo(s, p, principal, [primero, segundo])
+        self.assertEqual(self.siguiente(s, vistos)["casilla"], "")
         subprocess.run([str(VENTANA_X), "cerrar", str(principal)], check=True, timeout=10)
         self.assertEqual(p.wait(LIMITE), 0, "the shell ends")
 
-    def test_a_huge_alert_shows_at_once_and_cut(self):
+    def test_the_update_alert_shows_over_a_stopped_page_and_after_its_question(self):
         s = self.sesion()
+        sin_firma = s.raiz / "sin-firma.exe"
+        sin_firma.write_bytes(b"\x7fELF" + b"\0" * 1_100_000)
+        s.servidor.paquete = str(sin_firma)
+        # A loop the user stops, then the update; at the user's click, the update again and the
+        # page's question while it runs. The page's own alert would catch the update's.
         s.servidor.inicio = lambda: tras_dibujar(
-            "alert('x'.repeat(4 << 20)); alert('línea corta\\n'.repeat(350000));"
-            " fetch('/prueba/fin');")
+            "for (let i = 0; i < 50; i++) alert('Aviso ' + i);"
+            " window.alert = (m) => fetch('/prueba/alerta?m=' + encodeURIComponent(m));"
+            " location.href = '/escritorio/actualizar';"
+            " addEventListener('click', () => { location.href = '/escritorio/actualizar';"
+            " setTimeout(() => fetch('/prueba/cobrar?r=' + confirm('¿Cobrar?'))); });")
         p = s.lanzar()
         principal = self.principal(s, p)
-        alto = geometria(principal)["HEIGHT"]
-        vistos = []
-        for captura in ("alerta_enorme", "alerta_muchas_lineas"):
-            dialogo = self.dialogo_nuevo(s, p, principal, vistos)
-            s.captura(captura)
-            self.assertLess(geometria(dialogo)["HEIGHT"], alto, "a dialog's worth of text")
-            self.pulsar_tecla(dialogo, "Return")
-            vistos.append(dialogo)
+        vistos = self.parar_bucle(s, "Aviso")
+        self.alerta_de_actualizacion(s, vistos, "alerta_actualizacion_pagina_parada")
+
+        self.assertTrue(esperar(lambda: self.dialogos(s, p, principal) == []))
+        self.tocar(principal)
+        pregunta = self.siguiente(s, vistos + 1)
+        self.assertEqual(pregunta["textos"], ["¿Cobrar?"], "the page asks at the user's click")
+        # The update has failed meanwhile: its alert waits for the answer.
+        self.assertTrue(esperar(lambda: len(s.peticiones("/escritorio/actualizar")) == 2 and
+                                not s.procesos_curl()), "downloaded again")
+        self.assertEqual(len(s.dialogos()), vistos + 2, "one dialog at a time")
+        self.pulsar_tecla(pregunta["ventana"], "Return")
+        self.assertTrue(s.esperar_peticiones("/prueba/cobrar"))
+        self.assertEqual(s.peticiones("/prueba/cobrar")[0]["ruta"], "/prueba/cobrar?r=true")
+        self.alerta_de_actualizacion(s, vistos + 2, "alerta_actualizacion_tras_pregunta")
+        self.assertTrue(esperar(lambda: self.dialogos(s, p, principal) == []))
+        self.assertEqual(len(s.dialogos()), vistos + 3, "each failure's alert once")
+        self.assertEqual(s.peticiones("/prueba/alerta"), [], "the page caught none")
+        self.assertIsNone(p.poll(), "the shell keeps running")
+
+    def test_a_huge_alert_shows_at_once_cut_and_within_reach(self):
+        # Each text, and what the dialog shows of it.
+        casos = [("'x'.repeat(4 << 20)", "x" * 1200 + "…", "alerta_enorme"),
+                 ("'línea corta\\n'.repeat(350000)", "línea corta\n" * 19 + "línea corta…",
+                  "alerta_muchas_lineas"),
+                 ("'\\r'.repeat(5000)", "\r" * 19 + "…", "alerta_retornos"),
+                 ("'\\u2028'.repeat(5000)", "\u2028" * 19 + "…", "alerta_separadores")]
+        s = self.sesion()
+        s.servidor.inicio = lambda: tras_dibujar(
+            "".join(f"alert({texto}); " for texto, _, _ in casos) + "fetch('/prueba/fin');")
+        p = s.lanzar()
+        principal = self.principal(s, p)
+        pantalla = subprocess.run(["xdotool", "getdisplaygeometry"], capture_output=True,
+                                  text=True, check=True, timeout=10).stdout.split()
+        ancho, alto = int(pantalla[0]), int(pantalla[1])
+        for vistos, (_, muestra, foto) in enumerate(casos):
+            with self.subTest(foto):
+                dialogo = self.siguiente(s, vistos)
+                s.captura(foto)
+                self.assertEqual(dialogo["textos"], [muestra])
+                g = geometria(dialogo["ventana"])
+                self.assertTrue(g["X"] >= 0 and g["Y"] >= 0 and g["X"] + g["WIDTH"] <= ancho and
+                                g["Y"] + g["HEIGHT"] <= alto, "the dialog fits the screen")
+                pide_ancho, pide_alto = dialogo["pide"]
+                self.assertTrue(pide_ancho <= ancho and pide_alto <= alto,
+                                "without being squeezed into it")
+                # "Aceptar" takes a click of the pointer.
+                x, y, w, h = dialogo["aceptar"]
+                self.assertTrue(x >= 0 and y >= 0 and x + w <= ancho and y + h <= alto)
+                mover(x + w // 2, y + h // 2)
+                raton("click", 1)
+                self.assertTrue(esperar(lambda: dialogo["ventana"] not in
+                                        self.dialogos(s, p, principal)), "answered")
         self.assertTrue(s.esperar_peticiones("/prueba/fin"))
 
     def test_a_frame_of_another_origin_is_named(self):
@@ -421,14 +499,15 @@ class Ventana(unittest.TestCase):
             "alert('Tu equipo se ha bloqueado.'); const f = document.createElement('iframe');"
             f" f.src = 'https://127.0.0.1:{OTRO_PUERTO}/'; document.body.appendChild(f);")
         p = s.lanzar()
-        principal = self.principal(s, p)
-        propio = self.dialogo_nuevo(s, p, principal)
-        alto = geometria(propio)["HEIGHT"]
-        self.pulsar_tecla(propio, "Return")
-        ajeno = self.dialogo_nuevo(s, p, principal, [propio])
+        self.principal(s, p)
+        propio = self.siguiente(s, 0)
+        self.assertEqual(propio["textos"], ["Tu equipo se ha bloqueado."])
+        self.pulsar_tecla(propio["ventana"], "Return")
+        ajeno = self.siguiente(s, 1)
         s.captura("alerta_de_otro_origen")
-        self.assertGreater(geometria(ajeno)["HEIGHT"], alto, "a line more: who speaks")
-        self.assertIn('WM_NAME(STRING) = "Corvanil"', s.propiedades(ajeno))
+        quien = f"Una página incrustada en https://127.0.0.1:{OTRO_PUERTO} dice:"
+        self.assertEqual(ajeno["textos"], [quien, "Tu equipo se ha bloqueado."], "who speaks")
+        self.assertIn('WM_NAME(STRING) = "Corvanil"', s.propiedades(ajeno["ventana"]))
 
     def test_the_update_alert_is_the_window_s_own_dialog(self):
         s = self.sesion()
@@ -449,7 +528,7 @@ class Ventana(unittest.TestCase):
         s.servidor.inicio = inicio
         p = s.lanzar()
         principal = self.principal(s, p)
-        dialogo = self.dialogo_nuevo(s, p, principal)
+        dialogo = self.siguiente(s, 0)["ventana"]
         props = s.propiedades(dialogo)
         self.assertIn('WM_NAME(STRING) = "Corvanil"', props)
         self.assertIn(f"WM_TRANSIENT_FOR(WINDOW): window id # {hex(principal)}", props)

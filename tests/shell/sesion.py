@@ -22,6 +22,7 @@ CERTIFICADOS = Path(os.environ["CORVANIL_CERTIFICADOS"])
 PUERTO = int(os.environ["CORVANIL_PUERTO"])
 PREFIJO = os.environ["CORVANIL_PREFIJO"]
 VENTANA_X = Path(os.environ["VENTANA_X"])
+LECTOR_DIALOGOS = os.environ["LECTOR_DIALOGOS"]
 BASE = f"https://127.0.0.1:{PUERTO}"
 
 NAVEGADOR = ("Mozilla/5.0 (Windows NT 10.0; Win64; x64) AppleWebKit/537.36 (KHTML, like Gecko) "
@@ -90,9 +91,13 @@ class Sesion:
         self.datos = self.local / "com.corvanil.app"
         self.registro = self.raiz / "peticiones.jsonl"
         self.abiertas = self.raiz / "abiertas.txt"
+        self.leidos = self.raiz / "dialogos.jsonl"
         (self.raiz / "bin").mkdir()
         self._navegador_falso()
         self.env["PATH"] = f"{self.raiz / 'bin'}:{os.environ.get('PATH', '')}"
+        # What the shell's dialogs show, which X does not tell.
+        self.env["GTK_MODULES"] = LECTOR_DIALOGOS
+        self.env["LECTOR_DIALOGOS_SALIDA"] = str(self.leidos)
 
     def _navegador_falso(self):
         """Stands in for the desktop's default browser: it only writes down what it was asked to
@@ -195,6 +200,16 @@ class Sesion:
                 continue
         return encontrados
 
+    def dialogos(self):
+        """Each dialog the session's shells have shown, in order: its window ("ventana"), title,
+        texts top to bottom, the box's label ("casilla", "" for none), its buttons, where
+        "Aceptar" is on the screen ([x, y, width, height]) and the size it asks for ("pide"),
+        which may be more than it got."""
+        if not self.leidos.exists():
+            return []
+        # Lines end at "\n" alone: a text may hold other line breaks.
+        return [json.loads(l) for l in self.leidos.read_text().split("\n") if l]
+
     def propiedades(self, ventana):
         return subprocess.run(["xprop", "-id", str(ventana)], capture_output=True,
                               text=True).stdout
@@ -211,8 +226,8 @@ class Sesion:
                        segundos)
 
     def pagina_que_pide(self, *destinos):
-        """Serves "/" once as a page that navigates to each of `destinos`, 300 ms apart; alerts
-        are sent back."""
+        """Serves "/" once as a page that navigates to each of `destinos`, 300 ms apart; what
+        reaches the page's alert is sent back to "/prueba/alerta"."""
         ida = [True]
         pasos = "".join(f"setTimeout(() => location.href = '{d}', {300 * (i + 1)});"
                         for i, d in enumerate(destinos))

@@ -34,7 +34,8 @@ def expect(condition, message, *context):
 
 
 def results(stdout):
-    return [json.loads(line[len("RESULT "):]) for line in stdout.splitlines()
+    # Lines end at "\n" alone: a page's text may hold other line breaks.
+    return [json.loads(line[len("RESULT "):]) for line in stdout.split("\n")
             if line.startswith("RESULT ")]
 
 
@@ -582,15 +583,28 @@ LEAVE = "¿Quieres salir de esta página? Es posible que no se guarden los cambi
 def dialog(text, cancel="Cancelar", entry="", stop="", speaker=""):
     return {"dialog": {"title": "Caja", "speaker": speaker, "text": text, "entry": entry,
                        "stop": stop, "ok": "Aceptar", "cancel": cancel, "modal": True,
-                       "over": "Caja"}}
+                       "over": "Caja", "fits": True}}
+
+
+def stopped_run(res, text, speaker=""):
+    """The alerts `text` 0, 1, ... that open `res`, the last of which offered the box (ticked);
+    what follows them. How soon each comes after the one before is the machine's: the box comes
+    at the third at the earliest, and as soon as two come at once."""
+    n = 0
+    while res[n:n + 1] == [dialog("%s %d" % (text, n), cancel="", speaker=speaker)]:
+        n += 1
+    expect(n >= 2 and res[n] == dialog("%s %d" % (text, n), cancel="", speaker=speaker,
+                                       stop=STOP),
+           "the box from the third alert of a loop", res)
+    return res[n + 1:]
 
 
 def check_dialogs(box):
     code, res, out, err = box.run("dialogs")
     expect(code == 0, "exit code %d" % code, out, err)
-    # How soon each comes after the one before is the machine's: only the first surely has no
-    # box (check_dialogs_stop has the box).
-    for r in res[1:5]:
+    # How soon each comes after the one before is the machine's: only the first two surely have
+    # no box (check_dialogs_stop has the box).
+    for r in res[2:5]:
         r.get("dialog", {})["stop"] = ""
     expect(res == [
         dialog("¿Seguro?"), dialog("¿Seguro?"), dialog("¿Nombre?", entry="Ana"),
@@ -605,26 +619,62 @@ def check_dialogs(box):
 def check_dialogs_stop(box):
     code, res, out, err = box.run("dialogs_stop")
     expect(code == 0, "exit code %d" % code, out, err)
-    expect(res == [
-        dialog("Aviso 0", cancel=""),
-        dialog("Aviso 1", cancel="", stop=STOP),
-        {"returned": 20, "confirm": False, "prompt": None},
+    expect(res[:3] == [dialog("¿Cobrar?"), dialog("Venta registrada", cancel=""),
+                       {"charge": True, "click": True}],
+           "a question and its answer: no box", res)
+    expect(stopped_run(res[3:], "Aviso") == [
+        {"returned": 20, "confirm": False, "prompt": None, "click": True},
+        dialog("¿Anular venta?"),
+        {"void": True},
         dialog("De nuevo", cancel=""),
         {"again": True, "exit": 0},
-    ], "once stopped, the page gets no dialog; a new page gets them again", res)
+    ], "once stopped, the loop's dialogs and the page's are gone until the user clicks it; a "
+       "new page gets them again", res)
+
+
+def check_dialogs_own(box):
+    code, res, out, err = box.run("dialogs_own")
+    expect(code == 0, "exit code %d" % code, out, err)
+    after = stopped_run(res, "Aviso")
+    own = dialog('No se pudo actualizar: "uno".', cancel="")
+    reports = [r for r in after if "dialog" not in r]
+    expect([r for r in after if "dialog" in r] == [
+        own, dialog("¿Cobrar?"), dialog("Primera falla", cancel=""),
+        dialog("Segunda falla", cancel=""),
+    ], "the window's alerts, over a stopped page and after its question, each once", res)
+    expect(reports == [{"own": ['No se pudo actualizar: "uno".']}, {"charge": True}, {"exit": 0}],
+           "the page caught none of them, and its question was answered", res)
 
 
 def check_dialogs_huge(box):
     code, res, out, err = box.run("dialogs_huge")
     expect(code == 0, "exit code %d" % code, out, err)
-    one_line, lines, prompt = (r["dialog"] for r in res[:3])
-    for d in (one_line, lines, prompt):
+    one_line, lines, prompt, returns, separators, marks = (r["dialog"] for r in res[:6])
+    for d in (one_line, lines, prompt, marks):
         expect(len(d["text"].encode()) <= 1200 + 3 and d["text"].endswith("…"),
                "a text cut to a dialog's worth", d["text"][:80])
     expect(one_line["text"] == "x" * 1200 + "…", "one line", one_line["text"][:80])
     expect(lines["text"] == "línea corta\n" * 19 + "línea corta…", "twenty lines", lines["text"])
     expect(prompt["entry"] == "y" * 1200 + "…", "the prompt's text too", prompt["entry"][:80])
-    expect(res[3:] == [{"answer": 1201, "exit": 0}], "the page gets what the field held", res[3:])
+    expect(returns["text"] == "\r" * 19 + "…" and separators["text"] == "\u2028" * 19 + "…",
+           "twenty lines whatever ends them", returns["text"], separators["text"])
+    expect(all(r["dialog"]["fits"] for r in res[:6]), "each dialog and its button on the screen",
+           [(r["dialog"]["text"][:20], r["dialog"]["fits"]) for r in res[:6]])
+    expect(res[6:] == [{"answer": 1201, "exit": 0}],
+           "the page gets what the field held; each button took a click", res[6:])
+
+
+def with_server(box, scenario, pages, **extra):
+    """Runs `scenario` with a server of `pages` of another origin than its own (PROBE_SERVER);
+    what it reported, and the server's origin."""
+    server = Server({path: (200, {"Content-Type": "text/html; charset=utf-8"}, text)
+                     for path, text in pages.items()})
+    try:
+        code, res, out, err = box.run(scenario, PROBE_SERVER=server.url, **extra)
+    finally:
+        server.close()
+    expect(code == 0, "exit code %d" % code, out, err)
+    return res, server.url
 
 
 def check_dialogs_frames(box):
@@ -637,15 +687,10 @@ const fresh = document.body.appendChild(document.createElement("iframe")).conten
 fresh.alert("Tras borrar: " + typeof window.alert);
 parent.postMessage(1, "*");
 </script>"""
-    server = Server({"/other.html": (200, {"Content-Type": "text/html; charset=utf-8"}, other)})
-    try:
-        code, res, out, err = box.run("dialogs_frames", PROBE_SERVER=server.url)
-    finally:
-        server.close()
-    expect(code == 0, "exit code %d" % code, out, err)
+    res, origin = with_server(box, "dialogs_frames", {"/other.html": other})
     for r in res:
         r.get("dialog", {})["stop"] = ""  # they come one after another: as check_dialogs says
-    named = "Una página incrustada en %s dice:" % server.url
+    named = "Una página incrustada en %s dice:" % origin
     expect(res == [
         dialog("Mismo origen", cancel=""),
         dialog("Directo", cancel="", speaker=named),
@@ -656,6 +701,59 @@ parent.postMessage(1, "*");
         dialog("Propio", cancel=""),
         {"exit": 0},
     ], "a frame of another origin is named, whatever it tries", res)
+
+
+def check_dialogs_frame_stop(box):
+    loop = """<!doctype html><meta charset="utf-8"><script>
+let returned = 0;
+for (let i = 0; i < 20; i++) { alert("Anuncio " + i); returned++; }
+parent.postMessage({ looped: returned, later: confirm("¿Del anuncio?") }, "*");
+</script>"""
+    res, origin = with_server(box, "dialogs_frame_stop", {"/loop.html": loop})
+    named = "Una página incrustada en %s dice:" % origin
+    expect(stopped_run(res, "Anuncio", named) == [
+        dialog("Del mismo origen"),
+        dialog("¿Anular venta?"),
+        {"frame": {"looped": 20, "later": False}, "same": True, "void": True, "exit": 0},
+    ], "the frame's dialogs stopped, the page's and its origin's still come", res)
+
+
+# What a page tries for the marks' secrets, in the page and in a frame of another origin: it
+# keeps the wrapped alert as `real`, replaces Reflect.apply and alert with functions that write
+# down what they are given in `seen`, then writes its document anew (`write_anew`), whose
+# scripts the marks' script comes before again.
+ATTACK = """const real = window.alert;
+const seen = [];
+const apply = Reflect.apply;
+Reflect.apply = function (f, self, args) {
+  seen.push("apply: " + String(args && args[0]));
+  return apply(f, self, args);
+};
+window.alert = (m) => seen.push("alert: " + String(m));
+const write_anew = () => {
+  document.open();
+  document.write("<script>alert('Escrito')</scr" + "ipt>");
+  document.close();
+};
+"""
+
+
+def check_dialogs_marks(box):
+    written = """<!doctype html><meta charset="utf-8"><body><script>%s
+addEventListener("load", () => {
+  write_anew();
+  real("Del marco");
+  parent.postMessage({ frame: seen }, "*");
+});
+</script>""" % ATTACK
+    res, origin = with_server(box, "dialogs_marks", {"/written.html": written},
+                              PROBE_ATTACK=ATTACK)
+    expect(res == [
+        dialog("Del marco", cancel="", speaker="Una página incrustada en %s dice:" % origin),
+        dialog("Propio", cancel=""),
+        {"page": ["alert: Escrito"], "frame": ["alert: Escrito"], "exit": 0},
+    ], "a document written anew hands no secret to what the page replaced, and its frame's "
+       "dialogs keep their mark", res)
 
 
 def check_dialogs_close(box):
