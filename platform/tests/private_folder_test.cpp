@@ -2,11 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <fstream>
 #include <functional>
 #include <optional>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <thread>
 #include <unistd.h>
 #include <vector>
 
@@ -322,6 +325,61 @@ TEST_F(Places, AChoiceHeldByAnotherProcessIsWaitedForAFewSecondsOnly) {
                   "carpeta privada");
     *held = std::nullopt;
     EXPECT_EQ(folder_or_error(), (runtime / ("corvanil-" + uid)).string());
+}
+
+// A process that finds the shared folder while another process of the user is falling back (it
+// holds the lock beside the fallback) takes the folder that one chooses, never the other.
+TEST_F(Places, AProcessThatFindsTheSharedFolderWhileAnotherFallsBackFollowsIt) {
+    ASSERT_TRUE(private_temp_folder()); // the shared folder stands
+    const fs::path lock = runtime / ("corvanil-" + uid + ".lock");
+    const fs::path fallback = runtime / ("corvanil-" + uid);
+
+    // The process that falls back, holding the lock until it is told to make its folder.
+    int ready[2], go_on[2], found[2];
+    ASSERT_EQ(::pipe(ready) | ::pipe(go_on) | ::pipe(found), 0);
+    const pid_t falling_back = ::fork();
+    if (falling_back == 0) {
+        auto held = try_exclusive_lock(lock);
+        (void)!::write(ready[1], held && *held ? "t" : "x", 1);
+        char c;
+        (void)!::read(go_on[0], &c, 1);
+        fs::create_directory(fallback);
+        ::chmod(fallback.c_str(), 0700);
+        ::_exit(0);
+    }
+    char c = '?';
+    ASSERT_EQ(::read(ready[0], &c, 1), 1);
+    ASSERT_EQ(c, 't');
+
+    const pid_t later = ::fork();
+    if (later == 0) {
+        const std::string path = folder_or_error();
+        (void)!::write(found[1], path.data(), path.size());
+        ::_exit(0);
+    }
+    ::close(found[1]);
+    const auto waits_for_it = [&] {
+        std::error_code ec;
+        for (const auto& fd : fs::directory_iterator("/proc/" + std::to_string(later) + "/fd", ec))
+            if (fs::read_symlink(fd.path(), ec) == lock)
+                return true;
+        return false;
+    };
+    int status = 0;
+    for (int i = 0; i < 20000 && !waits_for_it() && ::waitpid(later, &status, WNOHANG) == 0; ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    (void)!::write(go_on[1], "x", 1);
+    ::waitpid(falling_back, nullptr, 0);
+
+    std::string path;
+    char buffer[512];
+    ssize_t n;
+    while ((n = ::read(found[0], buffer, sizeof buffer)) > 0)
+        path.append(buffer, static_cast<std::size_t>(n));
+    ::waitpid(later, nullptr, 0);
+    for (int fd : {ready[0], ready[1], go_on[0], go_on[1], found[0]})
+        ::close(fd);
+    EXPECT_EQ(path, fallback.string());
 }
 
 // What is written into the folder and then run is reached as the folder was checked: renaming

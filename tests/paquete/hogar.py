@@ -55,6 +55,7 @@ class Hogar:
         self.config = self.raiz / "config"
         self.temp = self.raiz / "temp"
         self.procesos = []
+        self.candados = []
 
     # Where things land.
     @property
@@ -103,11 +104,17 @@ class Hogar:
         return self.temp / f"corvanil-{os.geteuid()}" / CANDADO
 
     def tomar_candado(self):
-        """Holds the install lock as another run would; closing the descriptor lets it go."""
+        """Holds the install lock as another run would, until soltar_candado() or the home's end;
+        the open descriptor."""
         self.candado.parent.mkdir(mode=0o700, exist_ok=True)
         fd = os.open(self.candado, os.O_RDWR | os.O_CREAT | os.O_CLOEXEC, 0o600)
+        self.candados.append(fd)
         fcntl.flock(fd, fcntl.LOCK_EX)
         return fd
+
+    def soltar_candado(self):
+        for fd in self.candados:
+            fcntl.flock(fd, fcntl.LOCK_UN)
 
     def espera_el_candado(self, p):
         """True once the process `p` has the install lock's file open, to take it."""
@@ -166,6 +173,8 @@ class Hogar:
             return False
 
     def cerrar(self):
+        for fd in self.candados:
+            os.close(fd)
         for p in self.procesos:
             if p.poll() is None:
                 p.kill()

@@ -197,7 +197,7 @@ class Paginas(unittest.TestCase):
         uninstaller show it and end by themselves: each with 2, leaving everything as it was."""
         h = self.h
         fuera_de_temp = lambda: [f for f in h.archivos() if not f.startswith("temp")]
-        candado = h.tomar_candado()
+        h.tomar_candado()
         antes = fuera_de_temp()
         a = Asistente(h, PAQUETE)
         a.teclas("alt+s", "alt+s", "alt+i")
@@ -205,14 +205,14 @@ class Paginas(unittest.TestCase):
         a.teclas("alt+c")
         self.assertEqual(a.codigo(), 2)
         self.assertEqual(fuera_de_temp(), antes)
-        os.close(candado)
+        h.soltar_candado()
 
         self.instalar_en_silencio()
         # An older version: a passive run over it does not uninstall it first.
         entrada = dict(h.registro("Uninstall"))
         entrada["DisplayVersion"] = "0.5.0"
         h.escribir_registro("Uninstall", entrada.items())
-        self.addCleanup(os.close, h.tomar_candado())
+        h.tomar_candado()
         estado = lambda: (fuera_de_temp(), h.registro(NOMBRE), h.registro("Uninstall"))
         antes = estado()
         for captura, orden in (("21-pasiva-en-curso", [PAQUETE, "/P"]),

@@ -396,22 +396,21 @@ class Silenciosa(unittest.TestCase):
         casos = [("the setup", PAQUETE, h.programa.exists),
                  ("the uninstaller", h.desinstalador, lambda: not h.carpeta.exists())]
         for nombre, programa, hecho in casos:
-            with self.subTest(nombre):
-                candado = h.tomar_candado()
-                antes = self.fuera_de_temp()
-                p = subprocess.Popen([str(programa), "/S"], env=h.env,
-                                     stdout=subprocess.DEVNULL, stderr=subprocess.PIPE)
-                esperar(lambda: h.espera_el_candado(p) or p.poll() is not None)
-                self.assertIsNone(p.poll(), "it waits for the lock")
-                self.assertEqual(self.fuera_de_temp(), antes, "writing nothing meanwhile")
-                os.close(candado)
-                _, error = p.communicate(timeout=120)
-                self.assertEqual(p.returncode, 0, error)
-                self.assertTrue(hecho())
+            h.tomar_candado()
+            antes = self.fuera_de_temp()
+            p = subprocess.Popen([str(programa), "/S"], env=h.env,
+                                 stdout=subprocess.DEVNULL, stderr=subprocess.PIPE)
+            esperar(lambda: h.espera_el_candado(p) or p.poll() is not None)
+            self.assertIsNone(p.poll(), f"{nombre} waits for the lock")
+            self.assertEqual(self.fuera_de_temp(), antes, f"{nombre} writes nothing meanwhile")
+            h.soltar_candado()
+            _, error = p.communicate(timeout=120)
+            self.assertEqual(p.returncode, 0, error)
+            self.assertTrue(hecho(), nombre)
 
     def test_a_silent_run_that_finds_the_lock_held_throughout_fails_and_says_so(self):
         h = self.h
-        self.addCleanup(os.close, h.tomar_candado())
+        h.tomar_candado()
         antes = self.fuera_de_temp()
         r = h.correr("/S", paquete=PAQUETE_ESPERA_CORTA)
         self.assertEqual((r.returncode, r.stderr.decode()),
@@ -424,7 +423,6 @@ class Silenciosa(unittest.TestCase):
         anything else the setup had open."""
         h = self.h
         candado = h.tomar_candado()
-        self.addCleanup(os.close, candado)
         suelto = os.open("/dev/null", os.O_RDONLY)
         self.addCleanup(os.close, suelto)
         r = subprocess.run(["sh", "-c", f'exec "$0" "$@" 3<&{candado} {candado}<&-',

@@ -50,13 +50,17 @@ struct RunningInstance {
             bool held = claim && *claim &&
                         (*claim)->listen(16, milliseconds(5000), [](std::string) { return true; });
             (void)!::write(ready[1], held ? "t" : "x", 1);
-            ::pause();
+            if (held)
+                ::pause();
             ::_exit(0);
         }
         ::close(ready[1]);
         char c = '?';
-        if (::read(ready[0], &c, 1) != 1 || c != 't')
+        if (::read(ready[0], &c, 1) != 1 || c != 't') {
+            if (pid > 0)
+                ::waitpid(pid, nullptr, 0); // it ends at once without the instance
             pid = -1;
+        }
         ::close(ready[0]);
     }
     ~RunningInstance() {
