@@ -10,17 +10,16 @@
 #include <chrono>
 #include <csignal>
 #include <cstdlib>
-#include <dirent.h>
 #include <fstream>
 #include <sstream>
 #include <string>
 #include <string_view>
 #include <thread>
-#include <unistd.h>
 
 #include "corvanil/producto.hpp"
 #include "platform/files.hpp"
 #include "platform/install_record.hpp"
+#include "tests/herramientas/descriptores.hpp"
 
 namespace prueba {
 std::string_view programa(); // the stand-in shell, built into this program
@@ -31,25 +30,6 @@ namespace {
 int numero(const char* nombre, int predeterminado) {
     const char* valor = std::getenv(nombre);
     return valor ? std::atoi(valor) : predeterminado;
-}
-
-// Its open descriptors, before it opens any of its own, each with what it leads to.
-std::string descriptores() {
-    std::string lista;
-    DIR* carpeta = ::opendir("/proc/self/fd");
-    if (!carpeta)
-        return lista;
-    while (const dirent* e = ::readdir(carpeta)) {
-        const std::string nombre = e->d_name;
-        if (nombre == "." || nombre == ".." || nombre == std::to_string(::dirfd(carpeta)))
-            continue;
-        char destino[4096];
-        const ssize_t n = ::readlink(("/proc/self/fd/" + nombre).c_str(), destino, sizeof destino);
-        lista +=
-            nombre + " " + std::string(destino, n > 0 ? static_cast<std::size_t>(n) : 0) + "\n";
-    }
-    ::closedir(carpeta);
-    return lista;
 }
 
 } // namespace
@@ -71,7 +51,7 @@ int codigo_de_la_lista(const char* lista, const char* registro) {
 
 int main(int argc, char** argv) {
     if (const char* archivo = std::getenv("SETUP_FALSO_DESCRIPTORES")) {
-        const std::string lista = descriptores();
+        const std::string lista = prueba::descriptores_recibidos();
         std::ofstream(archivo) << lista;
     }
     const char* lista = std::getenv("SETUP_FALSO_CODIGOS");

@@ -1,32 +1,14 @@
 // Stands in for the shell in a package: writes down the arguments it was started with, and the
-// descriptors it got ("eco-descriptores.txt", one number a line).
+// descriptors it got ("eco-descriptores.txt").
 #include <cstdio>
 #include <cstdlib>
-#include <dirent.h>
 #include <fstream>
 #include <string>
 
-namespace {
-
-// Read before this program opens any of its own.
-std::string descriptores() {
-    std::string lista;
-    DIR* carpeta = ::opendir("/proc/self/fd");
-    if (!carpeta)
-        return lista;
-    while (const dirent* e = ::readdir(carpeta)) {
-        const std::string nombre = e->d_name;
-        if (nombre != "." && nombre != ".." && nombre != std::to_string(::dirfd(carpeta)))
-            lista += nombre + "\n";
-    }
-    ::closedir(carpeta);
-    return lista;
-}
-
-} // namespace
+#include "tests/herramientas/descriptores.hpp"
 
 int main(int argc, char** argv) {
-    const std::string recibidos = descriptores();
+    const std::string recibidos = prueba::descriptores_recibidos();
     const char* temp = std::getenv("TEMP");
     const std::string carpeta = temp ? temp : "/tmp";
     // Whole or not at all, for a test that waits for it.

@@ -432,7 +432,8 @@ class Silenciosa(unittest.TestCase):
         self.assertEqual(r.returncode, 0, r.stderr)
         recibidos = h.temp / "eco-descriptores.txt"
         self.assertTrue(esperar(recibidos.exists), "the program started")
-        self.assertEqual(sorted(recibidos.read_text().split()), ["0", "1", "2"])
+        self.assertEqual(sorted(linea.split()[0] for linea in recibidos.read_text().splitlines()),
+                         ["0", "1", "2"], recibidos.read_text())
 
     def test_silent_uninstall_removes_what_the_setup_made_and_keeps_the_data(self):
         h = self.h

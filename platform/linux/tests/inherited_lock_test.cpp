@@ -2,11 +2,11 @@
 
 #include <fcntl.h>
 #include <functional>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include "platform/exclusive_lock.hpp"
 #include "platform/linux/exclusive_lock_held.hpp"
+#include "platform/tests/other_user.hpp"
 #include "platform/tests/scratch_folder.hpp"
 
 namespace platform {
@@ -14,27 +14,15 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// In a new process whose descriptor 3 `put` makes: 't' when it takes up the lock on `file` from
-// there (and it is then closed on exec), 'n' when it finds none.
-char taken_up(const fs::path& file, const std::function<void()>& put) {
-    int fds[2];
-    if (::pipe(fds) != 0)
-        return '?';
-    pid_t pid = ::fork();
-    if (pid == 0) {
+// In a new process whose descriptor 3 `put` makes: "t" when it takes up the lock on `file` from
+// there (and it is then closed on exec), "n" when it finds none.
+std::string taken_up(const fs::path& file, const std::function<void()>& put) {
+    return test_support::in_child([&] {
         ::close(3);
         put();
         auto lock = inherited_exclusive_lock(file);
-        char c = !lock ? 'n' : (::fcntl(3, F_GETFD) & FD_CLOEXEC) ? 't' : 'x';
-        (void)!::write(fds[1], &c, 1);
-        ::_exit(0);
-    }
-    ::close(fds[1]);
-    char c = '?';
-    (void)!::read(fds[0], &c, 1);
-    ::close(fds[0]);
-    ::waitpid(pid, nullptr, 0);
-    return c;
+        return std::string(!lock ? "n" : (::fcntl(3, F_GETFD) & FD_CLOEXEC) ? "t" : "x");
+    });
 }
 
 // The lock handed on as descriptor 3 is taken up; anything else found there is left alone.
@@ -54,16 +42,16 @@ TEST(InheritedLock, OnlyTheLockItselfHandedOn) {
         const char* what;
         fs::path asked;
         std::function<void()> put;
-        char expected;
+        const char* expected;
     } cases[] = {
-        {"the lock handed on", file, [&] { ::dup2(handed, 3); }, 't'},
-        {"nothing", file, [] {}, 'n'},
-        {"another file", file, [&] { ::dup2(::open(other.c_str(), O_RDONLY), 3); }, 'n'},
+        {"the lock handed on", file, [&] { ::dup2(handed, 3); }, "t"},
+        {"nothing", file, [] {}, "n"},
+        {"another file", file, [&] { ::dup2(::open(other.c_str(), O_RDONLY), 3); }, "n"},
         {"the lock's file opened anew while another holds it", file,
-         [&] { ::dup2(::open(file.c_str(), O_RDONLY), 3); }, 'n'},
+         [&] { ::dup2(::open(file.c_str(), O_RDONLY), 3); }, "n"},
         {"the lock handed on, asked for by another lock's name", other, [&] { ::dup2(handed, 3); },
-         'n'},
-        {"the lock handed on, asked for through a link", link, [&] { ::dup2(handed, 3); }, 'n'},
+         "n"},
+        {"the lock handed on, asked for through a link", link, [&] { ::dup2(handed, 3); }, "n"},
     };
     for (const Case& c : cases)
         EXPECT_EQ(taken_up(c.asked, c.put), c.expected) << c.what;
