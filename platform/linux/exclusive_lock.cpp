@@ -74,8 +74,8 @@ std::optional<ExclusiveLock> inherited_exclusive_lock(const std::filesystem::pat
     const int fd = detail::handed_lock_descriptor;
     // Whatever else that descriptor may be (nothing, or a file a command line opened there) is
     // left alone: only the lock file itself counts.
-    struct stat handed {
-    }, named{};
+    struct stat handed {};
+    struct stat named {};
     if (::fstat(fd, &handed) != 0 || ::lstat(file.c_str(), &named) != 0 ||
         !S_ISREG(named.st_mode) || handed.st_dev != named.st_dev || handed.st_ino != named.st_ino)
         return std::nullopt;

@@ -36,7 +36,7 @@ public:
         ::posix_spawn_file_actions_init(&actions_);
         int first_closed = 3;
         if (handed) {
-            // Onto itself, a descriptor loses its close-on-exec in the child alone.
+            // Duplicated there, onto itself too, it stays open across the exec in the child alone.
             ::posix_spawn_file_actions_adddup2(&actions_, handed->fd, handed->as);
             if (handed->as >= first_closed)
                 first_closed = handed->as + 1;
