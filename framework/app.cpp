@@ -19,17 +19,26 @@ namespace {
     std::_Exit(code);
 }
 
+// Work posted before there is a backend waits for it, in order, and then runs as soon as it can.
+void post(AppCore& core, std::function<void()> fn, void (Backend::*when)(std::function<void()>)) {
+    std::lock_guard lock(core.posts_lock);
+    if (!core.backend) {
+        core.early_posts.push_back(std::move(fn));
+        return;
+    }
+    (core.backend.get()->*when)(std::move(fn));
+}
+
 } // namespace
 
 AppCore::AppCore() : main_thread(std::this_thread::get_id()) {}
 
 void AppCore::post_to_main(std::function<void()> fn) {
-    std::lock_guard lock(posts_lock);
-    if (!backend) {
-        early_posts.push_back(std::move(fn));
-        return;
-    }
-    backend->post_to_main(std::move(fn));
+    post(*this, std::move(fn), &Backend::post_to_main);
+}
+
+void AppCore::post_after_input(std::function<void()> fn) {
+    post(*this, std::move(fn), &Backend::post_after_input);
 }
 
 void AppCore::attach_backend(std::unique_ptr<Backend> made) {
@@ -49,6 +58,7 @@ void AppCore::request_end(int code, bool restart) {
     if (ending)
         return;
     ending = true;
+    end_asked = true;
     exit_code = code;
     restarting = restart;
     if (backend)
@@ -177,11 +187,13 @@ void App::run_on_main(std::function<void()> fn) {
 
 void App::exit(int code) {
     auto core = core_;
+    core->end_asked = true;
     core->post_to_main([core, code] { core->request_end(code, false); });
 }
 
 void App::restart() {
     auto core = core_;
+    core->end_asked = true;
     if (core->on_main_thread()) {
         core->ending = true;
         core->restarting = true;

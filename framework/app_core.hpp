@@ -2,6 +2,7 @@
 // The application's shared state behind the App and Window handles, and every rule of running
 // it; the toolkit is reached only through the backend's hooks (backend.hpp).
 
+#include <atomic>
 #include <filesystem>
 #include <functional>
 #include <map>
@@ -22,6 +23,7 @@
 #include "framework/dialog_marks.hpp"
 #include "framework/dialog_rules.hpp"
 #include "framework/load_failure.hpp"
+#include "framework/top_navigation.hpp"
 #include "framework/window_builder.hpp"
 
 namespace tela::detail {
@@ -37,6 +39,7 @@ struct WindowCore {
     std::optional<UnreachablePage> unreachable; // from a failed load until a page is shown
     unsigned failures = 0; // of its loads, ever: tells each failure's tries by the clock apart
     bool tried_again_at_once = false; // the load under way is one (try_again_at_once)
+    OutsideAsks outside_asks;         // loads of its page the user or the window asked for
     WindowDialogs dialogs;
     std::unique_ptr<NativeWindow> native;
 
@@ -74,6 +77,10 @@ struct AppCore : std::enable_shared_from_this<AppCore> {
     std::mutex labels_lock;
     std::set<std::string, std::less<>> labels;
 
+    // Any thread: the application has begun to end (an exit or a restart asked, its last window
+    // gone), though the loop may still run what was posted before.
+    std::atomic<bool> end_asked = false;
+
     // Main thread only.
     std::map<std::string, std::unique_ptr<WindowCore>, std::less<>> windows;
     bool ending = false;
@@ -86,6 +93,8 @@ struct AppCore : std::enable_shared_from_this<AppCore> {
     WindowCore* find_window(std::string_view label);
     // Any thread. Work posted before there is a backend waits for it, in order.
     void post_to_main(std::function<void()> fn);
+    // Any thread: as post_to_main, after the windows' input that has come meanwhile.
+    void post_after_input(std::function<void()> fn);
     // Main thread, once: from now on the backend runs what is posted.
     void attach_backend(std::unique_ptr<Backend> made);
 

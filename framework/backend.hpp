@@ -79,6 +79,9 @@ public:
 
     // Any thread: runs `fn` on the main thread, after what is already queued.
     virtual void post_to_main(std::function<void()> fn) = 0;
+    // Any thread: the same, but only once the windows' input that has come meanwhile (a close,
+    // say) has been handled.
+    virtual void post_after_input(std::function<void()> fn) = 0;
     // Runs `fn` on the main thread once `delay` has passed.
     virtual void post_after(std::chrono::milliseconds delay, std::function<void()> fn) = 0;
     // Runs the main loop until quit_loop; quit_loop while the loop does not run does nothing.

@@ -1,8 +1,8 @@
 #pragma once
 // One running instance per user: a later launch hands its working directory and arguments to the
-// running one and ends with exit code 0; when nobody takes them and the instance has meanwhile
-// been given up (its holder was ending), the launch becomes the running one. A launch that cannot
-// use the instance files runs alone.
+// running one and ends with exit code 0. The running one takes them only while it is not ending;
+// when nobody takes them, the launch claims the instance as soon as its holder gives it up and
+// becomes the running one. A launch that cannot use the instance files runs alone.
 
 #include <functional>
 #include <memory>

@@ -46,6 +46,7 @@ void load_changed(WindowCore& window, LoadEvent event) {
     case LoadEvent::Committed:
         page.reset();
         window.tried_again_at_once = false;
+        window.outside_asks.clear();
         page_replaced(window.dialogs);
         window.native->hide_notice();
         break;
@@ -57,6 +58,16 @@ void load_changed(WindowCore& window, LoadEvent event) {
         }
         break;
     }
+}
+
+void navigation_asked(WindowCore& window, std::string_view url) {
+    window.outside_asks.add(url);
+}
+
+bool page_response(WindowCore& window, std::string_view url, std::string_view referrer,
+                   std::string_view fetch_site) {
+    const bool outside = window.outside_asks.take(url);
+    return may_replace_page({window.committed_url, url, referrer, fetch_site, outside});
 }
 
 void load_failed(AppCore& app, WindowCore& window, std::string url, LoadError error) {

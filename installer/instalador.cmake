@@ -112,9 +112,11 @@ function(instalador_programa PROGRAMA)
     endif()
 endfunction()
 
-# The installer carries the setup package of the shell `corvanil`.
+# The installer carries the setup package of the shell `corvanil`. It is delivered as the shell
+# is, as its build makes it: without its debugging information, kept beside it.
 instalador_programa(instalar_corvanil PAQUETE $<TARGET_PROPERTY:corvanil_paquete,ARCHIVO>
                     DEPENDE corvanil_paquete)
+program_delivered_in_place(instalar_corvanil)
 
 file(GLOB CV_INSTALLER_TESTS CONFIGURE_DEPENDS ${CMAKE_CURRENT_LIST_DIR}/tests/*_test.cpp)
 if(BUILD_TESTING AND CV_INSTALLER_TESTS)

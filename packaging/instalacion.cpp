@@ -13,6 +13,7 @@
 #include "platform/install_record.hpp"
 #include "platform/process.hpp"
 #include "platform/program_use.hpp"
+#include "platform/restore_point.hpp"
 #include "platform/shared_library.hpp"
 #include "platform/shortcuts.hpp"
 #include "platform/url_scheme.hpp"
@@ -73,35 +74,9 @@ lib::Result<bool> escribir(const fs::path& archivo, std::string_view bytes, Avan
     }
 }
 
-// What stood in place before a run wrote anything.
-struct Previo {
-    bool carpeta = false;
-    bool programa = false; // a regular file
-    bool desinstalador = false;
-    bool registro = false; // the product's record
-};
-
 bool hay_entrada(const fs::path& ruta) {
     struct stat st {};
     return ::lstat(ruta.c_str(), &st) == 0;
-}
-
-// A run that found no program takes back what it made when it stops after writing one: a program
-// without its records would look installed, and no uninstall would know it. Over an earlier
-// install nothing is taken back: its files are replaced already, and its records, which a failed
-// write leaves as they were, still name them.
-void deshacer(const fs::path& carpeta, const Previo& previo) {
-    if (previo.programa)
-        return;
-    const fs::path programa = ruta_programa(carpeta);
-    (void)platform::unregister_url_scheme(producto::identificador, producto::esquema_url, programa);
-    (void)platform::delete_file(programa);
-    if (!previo.desinstalador)
-        (void)platform::delete_file(carpeta / std::string(archivo_desinstalador));
-    if (!previo.registro)
-        (void)platform::remove_settings(platform::install_record_group(producto::nombre));
-    if (!previo.carpeta)
-        (void)platform::remove_empty_folder(carpeta);
 }
 
 std::string aviso_registro(std::string_view error) {
@@ -173,36 +148,50 @@ lib::Result<Instalada> instalar(const Contenido& contenido, const Opciones& opci
         return lib::error("La carpeta de instalación debe ser una ruta completa: " +
                           carpeta.string());
 
-    Previo previo;
-    previo.carpeta = hay_entrada(carpeta);
+    // Each record as it stood before the run first changed it, and the install's files that
+    // were not there: a run that stops puts them back, so that no record names what the run
+    // took back or another install than the one in place. An earlier program or uninstaller that
+    // was replaced stays new, and the records put back still name it.
+    platform::RestorePoint antes;
+    auto guardar = [&](lib::Result<platform::RestorePoint> punto) -> lib::Status {
+        if (!punto)
+            return punto.error();
+        antes.add(std::move(*punto));
+        return {};
+    };
+    auto parar = [&](std::string mensaje) -> lib::Result<Instalada> {
+        if (auto s = antes.restore(); !s)
+            mensaje += std::string(mensaje.ends_with('.') ? "" : ".") +
+                       " Tampoco se pudo dejar como estaba: " + s.error().message;
+        return lib::error(std::move(mensaje));
+    };
+    for (const fs::path& propio : {programa, desinstalador})
+        if (!hay_entrada(propio))
+            if (auto s = guardar(platform::save_file(propio)); !s)
+                return lib::error(aviso_carpeta(carpeta, s.error().message));
+
     avance.paso("Preparando la carpeta de instalación");
     if (auto s = platform::create_folders(carpeta); !s)
-        return lib::error(aviso_carpeta(carpeta, s.error().message));
+        return parar(aviso_carpeta(carpeta, s.error().message));
 
     avance.paso("Cerrando Corvanil si está abierto");
     if (auto s = cerrar_en_uso(programa, avance); !s)
-        return s.error();
+        return parar(s.error().message);
 
-    previo.programa = tamano(programa).has_value();
-    previo.desinstalador = hay_entrada(desinstalador);
-    previo.registro =
-        platform::read_settings(platform::install_record_group(producto::nombre)).has_value();
     avance.paso("Copiando Corvanil");
     auto programa_puesto = escribir(programa, contenido.programa, avance);
     if (!programa_puesto)
-        return programa_puesto.error();
+        return parar(programa_puesto.error().message);
     // Nothing is recorded or linked to a program that is not there.
     if (!*programa_puesto)
-        return lib::error("No se instaló Corvanil: se omitió " + programa.string() +
-                          " y no hay otro en su lugar.");
-    auto parar = [&](std::string mensaje) -> lib::Result<Instalada> {
-        deshacer(carpeta, previo);
-        return lib::error(std::move(mensaje));
-    };
+        return parar("No se instaló Corvanil: se omitió " + programa.string() +
+                     " y no hay otro en su lugar.");
 
+    // Optional: a registration that cannot be put back is not made.
     avance.paso("Registrando los enlaces de Corvanil");
-    (void)platform::register_url_scheme(producto::identificador, producto::nombre,
-                                        producto::esquema_url, programa);
+    if (guardar(platform::save_url_scheme(producto::identificador, producto::esquema_url)))
+        (void)platform::register_url_scheme(producto::identificador, producto::nombre,
+                                            producto::esquema_url, programa);
 
     avance.paso("Copiando el desinstalador");
     auto desinstalador_puesto = escribir(desinstalador, contenido.desinstalador, avance);
@@ -211,6 +200,9 @@ lib::Result<Instalada> instalar(const Contenido& contenido, const Opciones& opci
 
     // The next run and the uninstaller need both records: a run that cannot keep them fails.
     avance.paso("Guardando los datos de la instalación");
+    const std::string grupo_registro = platform::install_record_group(producto::nombre);
+    if (auto s = guardar(platform::save_settings(grupo_registro)); !s)
+        return parar(aviso_registro(s.error().message));
     if (auto s = platform::record_install_folder(producto::nombre, carpeta); !s)
         return parar(aviso_registro(s.error().message));
     const auto previa =
@@ -219,6 +211,8 @@ lib::Result<Instalada> instalar(const Contenido& contenido, const Opciones& opci
     if (previo_nombre)
         instalada.programa_anterior = carpeta / *previo_nombre;
     if (*desinstalador_puesto) {
+        if (auto s = guardar(platform::save_settings(grupo_desinstalacion())); !s)
+            return parar(aviso_registro(s.error().message));
         if (auto s = platform::write_settings(
                 grupo_desinstalacion(),
                 entrada_desinstalacion(previa, carpeta, contenido.programa.size(),

@@ -85,7 +85,9 @@ struct Instalada {
 // written stops it unless `avance` decides to skip it; a skipped program file with none in its
 // place stops it before anything is recorded, and a skipped uninstaller with none in its place
 // leaves the uninstall entry unwritten. A record that cannot be written stops it too. A run that
-// found no program and stops after writing one takes back what it made.
+// stops puts every record it changed back as it was and takes away the files and folders it
+// made; a replaced earlier program or uninstaller stays. The message then also tells what could
+// not be put back.
 lib::Result<Instalada> instalar(const Contenido& contenido, const Opciones& opciones,
                                 const Eleccion& eleccion, Avance& avance);
 

@@ -52,6 +52,11 @@ lib::Status write_new_file(const std::filesystem::path& path, std::string_view b
 // earlier runs that were killed left of it goes first (remove_leftovers).
 lib::Status replace_file(const std::filesystem::path& path, std::string_view bytes, unsigned mode);
 
+// The path that `path` leads to through links, followed as the system follows them (a limited
+// number, each relative to its own folder); `path` itself when it is no link. The end need not
+// exist. The error is the system's text.
+lib::Result<std::filesystem::path> linked_file(const std::filesystem::path& path);
+
 // As replace_file, but where `path` is a link (a file kept elsewhere, e.g. in a folder of the
 // user's dotfiles), the file it leads to is replaced there, with the mode it has, and the link
 // stays; a file missing at its end is made with `mode`.
@@ -60,7 +65,7 @@ lib::Status replace_linked_file(const std::filesystem::path& path, std::string_v
 
 // Removes the copies that writes of `path` by processes no longer alive left beside it, when
 // they were killed before renaming them: regular files "<path>.nuevo-<pid>" and
-// "<path>.tmp-<pid>".
+// "<path>.tmp-<pid>", and links "<path>.nuevo-<pid>" (a link put back in place is made there).
 void remove_leftovers(const std::filesystem::path& path);
 
 // Removes the folder with everything in it. Links are removed, never followed, the folder itself

@@ -14,10 +14,26 @@
 
 namespace platform {
 
-// Receives one message of a later launch; true tells that launch the message was taken.
-using InstanceMessageHandler = std::function<bool(std::string message)>;
+// The running instance's answer to one later launch, from any thread. Copies share it; the first
+// answer counts. The launch learns that nobody took its message when the last copy goes
+// unanswered, or when the claim is given up first.
+class InstanceReply {
+public:
+    struct Connection;
+    explicit InstanceReply(std::shared_ptr<Connection> connection);
 
-// Held by the first instance; dropping it stops listening and gives the instance up.
+    // Tells the launch that its message was taken: it is handed over.
+    void taken();
+
+private:
+    std::shared_ptr<Connection> connection_;
+};
+
+// Receives one message of a later launch, and what answers it.
+using InstanceMessageHandler = std::function<void(std::string message, InstanceReply reply)>;
+
+// Held by the first instance; dropping it stops listening, gives the instance up and only then
+// tells the launches not yet answered that nobody took their message.
 class InstanceClaim {
 public:
     InstanceClaim(InstanceClaim&&) noexcept;
@@ -44,9 +60,23 @@ private:
 lib::Result<std::optional<InstanceClaim>> claim_instance(std::string_view name);
 
 // Hands `message` to the process holding the instance `name`, when it runs as this user: tries
-// to reach it `tries` times, `interval` apart, then waits up to `timeout` until it has taken the
-// message.
+// to reach it `tries` times, `interval` apart, then waits up to `timeout` until it has answered.
+// Ok only when it took the message.
 lib::Status hand_over(std::string_view name, std::string_view message, int tries,
                       std::chrono::milliseconds interval, std::chrono::milliseconds timeout);
+
+// What a launch of the program comes to: the instance, or its message in the running one's hands.
+struct InstanceLaunch {
+    std::optional<InstanceClaim> claim; // this launch holds the instance
+    bool handed_over = false;           // otherwise: whether the holder took the message
+};
+
+// Claims the instance `name`, else hands `message` to its holder as hand_over does. A holder
+// that does not take it may be on its way out: the launch then claims again, hands over again,
+// and so on, `interval` apart, until `timeout` has passed since the start. Neither claimed nor
+// handed over once the time is up. The error is claim_instance's.
+lib::Result<InstanceLaunch> claim_or_hand_over(std::string_view name, std::string_view message,
+                                               int tries, std::chrono::milliseconds interval,
+                                               std::chrono::milliseconds timeout);
 
 } // namespace platform

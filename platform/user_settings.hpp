@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "lib/result.hpp"
+#include "platform/restore_point.hpp"
 
 namespace platform {
 
@@ -28,6 +29,9 @@ lib::Status write_settings(std::string_view group, const SettingValues& values);
 // Removes the group, with what killed writes of it left; a group that does not exist is no
 // error.
 lib::Status remove_settings(std::string_view group);
+
+// The group as it stands, kept to be put back: whatever a write or removal of it changes.
+lib::Result<RestorePoint> save_settings(std::string_view group);
 
 // The value named `name`, if there is one.
 std::optional<std::string> setting_value(const SettingValues& values, std::string_view name);

@@ -55,6 +55,10 @@ public:
         : loop_(g_main_loop_new(nullptr, FALSE)), extra_ca_(std::move(extra_ca)) {}
 
     void post_to_main(std::function<void()> fn) override { gtk::post_to_main(std::move(fn)); }
+    void post_after_input(std::function<void()> fn) override {
+        // GLib runs nothing of a lower priority than the windows' events while events wait.
+        g_idle_add_full(GDK_PRIORITY_EVENTS + 1, run_once, new Boxed(std::move(fn)), release);
+    }
 
     void post_after(std::chrono::milliseconds delay, std::function<void()> fn) override {
         g_timeout_add_full(G_PRIORITY_DEFAULT, static_cast<guint>(delay.count()), run_once,
@@ -108,8 +112,10 @@ public:
         made->overlay = GTK_OVERLAY(gtk_overlay_new());
         gtk_container_add(GTK_CONTAINER(made->overlay), GTK_WIDGET(view));
         gtk_container_add(GTK_CONTAINER(window), GTK_WIDGET(made->overlay));
-        if (c.maximized)
+        if (c.maximized) {
             gtk_window_maximize(window);
+            fill_work_area_alone(window, GTK_WIDGET(view), c);
+        }
 
         connect_owning(window, "destroy", G_CALLBACK(on_destroy),
                        std::make_unique<WindowTarget>(app, owner.label));

@@ -1,6 +1,7 @@
 #include "framework/dialog_marks.hpp"
 #include "framework/gtk/web_window.hpp"
 #include "framework/page_scripts.hpp"
+#include "framework/window_events.hpp"
 
 namespace tela::gtk {
 
@@ -13,19 +14,53 @@ void add_script(WebKitUserContentManager* manager, const std::string& source,
     webkit_user_content_manager_add_script(manager, script.get());
 }
 
+// A navigation of the page or of any frame in it, before its request: the engine tells neither
+// which frame asked for it nor which one it is for.
+bool navigation_allowed(detail::WindowCore& window, WebKitNavigationPolicyDecision* decision) {
+    WebKitNavigationAction* action =
+        webkit_navigation_policy_decision_get_navigation_action(decision);
+    const char* uri = webkit_uri_request_get_uri(webkit_navigation_action_get_request(action));
+    const std::string_view url = uri ? uri : "";
+    if (!window.allows_navigation(url))
+        return false;
+    if (webkit_navigation_action_is_user_gesture(action))
+        detail::navigation_asked(window, url);
+    return true;
+}
+
+const char* header(WebKitURIRequest* request, const char* name) {
+    SoupMessageHeaders* headers = webkit_uri_request_get_http_headers(request);
+    const char* value = headers ? soup_message_headers_get_one(headers, name) : nullptr;
+    return value ? value : "";
+}
+
+// A response: the first moment the engine tells a load of the page from a frame's. By then it has
+// run the page's beforeunload handlers and stopped the page's requests under way, as for any load
+// that ends without a page; the page itself stays as it was.
+bool response_allowed(detail::WindowCore& window, WebKitResponsePolicyDecision* decision) {
+    if (!webkit_response_policy_decision_is_main_frame_main_resource(decision))
+        return true;
+    WebKitURIRequest* request = webkit_response_policy_decision_get_request(decision);
+    const char* uri = webkit_uri_request_get_uri(request);
+    return detail::page_response(window, uri ? uri : "", header(request, "Referer"),
+                                 header(request, "Sec-Fetch-Site"));
+}
+
 gboolean on_decide_policy(WebKitWebView*, WebKitPolicyDecision* decision,
                           WebKitPolicyDecisionType type, gpointer data) {
     auto* window = static_cast<WebWindow*>(data);
-    if (type == WEBKIT_POLICY_DECISION_TYPE_NEW_WINDOW_ACTION) {
-        webkit_policy_decision_ignore(decision);
-        return TRUE;
+    bool allowed = false;
+    switch (type) {
+    case WEBKIT_POLICY_DECISION_TYPE_NAVIGATION_ACTION:
+        allowed = navigation_allowed(window->owner, WEBKIT_NAVIGATION_POLICY_DECISION(decision));
+        break;
+    case WEBKIT_POLICY_DECISION_TYPE_RESPONSE:
+        allowed = response_allowed(window->owner, WEBKIT_RESPONSE_POLICY_DECISION(decision));
+        break;
+    default: // a new window: none
+        break;
     }
-    if (type != WEBKIT_POLICY_DECISION_TYPE_NAVIGATION_ACTION)
-        return FALSE;
-    WebKitNavigationAction* action = webkit_navigation_policy_decision_get_navigation_action(
-        WEBKIT_NAVIGATION_POLICY_DECISION(decision));
-    const char* uri = webkit_uri_request_get_uri(webkit_navigation_action_get_request(action));
-    if (window->owner.allows_navigation(uri ? uri : ""))
+    if (allowed)
         return FALSE; // WebKit's default decision
     webkit_policy_decision_ignore(decision);
     return TRUE;

@@ -1,4 +1,5 @@
 #include "framework/gtk/web_window.hpp"
+#include "framework/window_events.hpp"
 
 namespace tela::gtk {
 
@@ -51,26 +52,44 @@ void WebWindow::set_activation_token(const std::string& token) {
     gtk_window_set_startup_id(window, token.c_str());
 }
 
+// The window's own loads, which no frame of its page can ask for: what they load may replace the
+// page.
 void WebWindow::navigate(const std::string& url) {
+    detail::navigation_asked(owner, url);
     webkit_web_view_load_uri(view, url.c_str());
 }
 
 void WebWindow::reload() {
+    detail::navigation_asked(owner, this->url());
     webkit_web_view_reload(view);
 }
 
 void WebWindow::reload_bypassing_cache() {
+    detail::navigation_asked(owner, this->url());
     webkit_web_view_reload_bypass_cache(view);
 }
 
+namespace {
+
+// Goes to `item` of the history, if there is one.
+void go_to(WebWindow& window, WebKitBackForwardListItem* item) {
+    if (!item)
+        return;
+    const char* uri = webkit_back_forward_list_item_get_uri(item);
+    detail::navigation_asked(window.owner, uri ? uri : "");
+    webkit_web_view_go_to_back_forward_list_item(window.view, item);
+}
+
+} // namespace
+
 void WebWindow::go_back() {
-    if (webkit_web_view_can_go_back(view))
-        webkit_web_view_go_back(view);
+    go_to(*this,
+          webkit_back_forward_list_get_back_item(webkit_web_view_get_back_forward_list(view)));
 }
 
 void WebWindow::go_forward() {
-    if (webkit_web_view_can_go_forward(view))
-        webkit_web_view_go_forward(view);
+    go_to(*this,
+          webkit_back_forward_list_get_forward_item(webkit_web_view_get_back_forward_list(view)));
 }
 
 void WebWindow::print() {

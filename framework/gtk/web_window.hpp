@@ -118,6 +118,9 @@ void connect_keys(const std::shared_ptr<detail::AppCore>& app, WebWindow& window
 void connect_dialogs(const std::shared_ptr<detail::AppCore>& app, WebWindow& window);
 // Drops onto the web view that the framework takes.
 void connect_drops(WebWindow& window);
+// Where nothing will maximize a window that its configuration opens maximized, it fills the work
+// area of its monitor itself, `view` keeping within it.
+void fill_work_area_alone(GtkWindow* window, GtkWidget* view, const WindowConfig& config);
 
 // While it lives, the system's reports on the network reach the core.
 class NetworkWatch {

@@ -104,6 +104,7 @@ public:
     }
 
     void post_to_main(std::function<void()> fn) override { posted.push_back(std::move(fn)); }
+    void post_after_input(std::function<void()> fn) override { posted.push_back(std::move(fn)); }
     void post_after(std::chrono::milliseconds delay, std::function<void()> fn) override {
         timers.emplace_back(delay, std::move(fn));
     }

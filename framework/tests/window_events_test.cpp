@@ -156,5 +156,19 @@ TEST_F(WindowEvents, KeysActOnTheWindowAsItsSettingsSay) {
     EXPECT_FALSE(key_pressed(*window, {Key::F5}));
 }
 
+TEST_F(WindowEvents, AFrameMovesThePageOnlyToWhatTheUserOrTheWindowAskedFor) {
+    window->committed_url = "https://caja.example/venta";
+    const std::string fuera = "https://anuncio.example/fuera", marco = "https://anuncio.example/m";
+    EXPECT_FALSE(page_response(*window, fuera, marco, "same-origin"));
+    EXPECT_TRUE(
+        page_response(*window, "https://caja.example/otra", window->committed_url, "same-origin"));
+    navigation_asked(*window, fuera); // the user clicked in the frame
+    EXPECT_TRUE(page_response(*window, fuera, marco, "same-origin"));
+    EXPECT_FALSE(page_response(*window, fuera, marco, "same-origin")) << "once";
+    navigation_asked(*window, fuera);
+    load_changed(*window, LoadEvent::Committed); // another page: what was asked for it is over
+    EXPECT_FALSE(page_response(*window, fuera, marco, "same-origin"));
+}
+
 } // namespace
 } // namespace tela::detail

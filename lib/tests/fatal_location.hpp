@@ -1,6 +1,6 @@
 #pragma once
 // Where a compiler puts the column of a call: clang at the start of the callee's name, g++ at
-// its opening parenthesis.
+// its opening parenthesis. The file is named as a fatal error names it, relative to the project.
 
 #include <cstdint>
 #include <fstream>
@@ -9,7 +9,7 @@
 
 inline std::uint32_t call_column(const std::string& file, std::uint32_t line,
                                  std::string_view callee) {
-    std::ifstream in(file);
+    std::ifstream in(PROJECT_FOLDER "/" + file);
     std::string text;
     for (std::uint32_t i = 0; i < line && std::getline(in, text); ++i) {
     }

@@ -24,8 +24,9 @@ protected:
 }
 constexpr std::uint32_t boom_line = __LINE__ - 2;
 
+// The file is named relative to the project, whichever folder it was built in.
 std::string boom_report(const char* thread) {
-    const std::string file = __FILE__;
+    const std::string file = "lib/tests/fatal_test.cpp";
     return "^thread '" + std::string(thread) + "' fatal error at " + file + ":" +
            std::to_string(boom_line) + ":" +
            std::to_string(call_column(file, boom_line, "lib::fatal")) + ":\nboom\n$";

@@ -66,7 +66,7 @@ TEST(SpawnThread, FatalErrorCallsTheHookUnwindsTheThreadAndJoinSaysFalse) {
     const auto infos = seen_so_far();
     ASSERT_EQ(infos.size(), 1u);
     const auto& info = infos[0];
-    EXPECT_TRUE(info.file.ends_with("lib/tests/thread_test.cpp")) << info.file;
+    EXPECT_EQ(info.file, "lib/tests/thread_test.cpp");
     EXPECT_EQ(info.line, line);
     EXPECT_EQ(info.column, call_column(info.file, line, "lib::fatal"));
     EXPECT_EQ(info.message, "configuracion rota");

@@ -146,6 +146,8 @@ void remove_leftovers(const std::filesystem::path& path) {
         if (!name.starts_with(base))
             continue;
         std::string_view rest = name.substr(base.size());
+        // Only a put-back link is made under a ".nuevo-" name.
+        const bool links_too = rest.starts_with(".nuevo-");
         if (rest.starts_with(".nuevo-"))
             rest.remove_prefix(7);
         else if (rest.starts_with(".tmp-"))
@@ -161,7 +163,7 @@ void remove_leftovers(const std::filesystem::path& path) {
             continue;
         struct stat st {};
         if (::fstatat(::dirfd(dir), e->d_name, &st, AT_SYMLINK_NOFOLLOW) == 0 &&
-            S_ISREG(st.st_mode))
+            (S_ISREG(st.st_mode) || (S_ISLNK(st.st_mode) && links_too)))
             (void)::unlinkat(::dirfd(dir), e->d_name, 0);
     }
     ::closedir(dir);
@@ -208,11 +210,9 @@ lib::Status replace_file(const std::filesystem::path& path, std::string_view byt
     return {};
 }
 
-lib::Status replace_linked_file(const std::filesystem::path& path, std::string_view bytes,
-                                unsigned mode) {
+lib::Result<std::filesystem::path> linked_file(const std::filesystem::path& path) {
     std::filesystem::path target = path;
     struct stat st {};
-    // As the system follows links: a limited number of them, each relative to its own folder.
     for (int hops = 0; ::lstat(target.c_str(), &st) == 0 && S_ISLNK(st.st_mode); ++hops) {
         if (hops == 40)
             return lib::error(lib::os_error_text(ELOOP));
@@ -222,9 +222,18 @@ lib::Status replace_linked_file(const std::filesystem::path& path, std::string_v
             return lib::error(lib::os_error_text(ec.value()));
         target = next.is_absolute() ? next : target.parent_path() / next;
     }
-    if (::lstat(target.c_str(), &st) == 0 && S_ISREG(st.st_mode))
+    return target;
+}
+
+lib::Status replace_linked_file(const std::filesystem::path& path, std::string_view bytes,
+                                unsigned mode) {
+    auto target = linked_file(path);
+    if (!target)
+        return target.error();
+    struct stat st {};
+    if (::lstat(target->c_str(), &st) == 0 && S_ISREG(st.st_mode))
         mode = st.st_mode & 07777;
-    return replace_file(target, bytes, mode);
+    return replace_file(*target, bytes, mode);
 }
 
 lib::Status remove_tree(const std::filesystem::path& folder) {

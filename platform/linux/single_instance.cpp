@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <cstring>
 #include <fcntl.h>
+#include <memory>
+#include <mutex>
 #include <poll.h>
 #include <string>
 #include <sys/eventfd.h>
@@ -28,6 +30,48 @@ namespace fs = std::filesystem;
 using detail::Fd;
 using Clock = std::chrono::steady_clock;
 
+struct InstanceReply::Connection {
+    std::mutex lock;
+    Fd fd;
+
+    // The first answer only; the launch reads a closed connection without one as "not taken".
+    void answer(bool taken) {
+        std::lock_guard held(lock);
+        if (fd.get() < 0)
+            return;
+        if (taken) {
+            const char ack = 1;
+            (void)::send(fd.get(), &ack, 1, MSG_NOSIGNAL | MSG_DONTWAIT);
+        }
+        fd = Fd();
+    }
+};
+
+InstanceReply::InstanceReply(std::shared_ptr<Connection> connection)
+    : connection_(std::move(connection)) {}
+
+void InstanceReply::taken() {
+    connection_->answer(true);
+}
+
+namespace {
+
+// One later launch, read to its end.
+struct Incoming {
+    Fd fd;
+    std::string data;
+    Clock::time_point deadline;
+};
+
+// The launches the claim has heard from and not answered: those still sending, and those whose
+// message its handler holds.
+struct Launches {
+    std::vector<Incoming> reading;
+    std::vector<std::weak_ptr<InstanceReply::Connection>> unanswered;
+};
+
+} // namespace
+
 struct InstanceClaim::State {
     std::optional<PrivateFolder> folder; // the socket's path leads into it
     std::optional<ExclusiveLock> lock;
@@ -35,6 +79,7 @@ struct InstanceClaim::State {
     fs::path socket;
     Fd stop; // an event that ends the listening thread
     lib::Thread thread;
+    Launches launches; // the listening thread's while it runs
 
     ~State() {
         if (stop.get() >= 0) {
@@ -42,9 +87,16 @@ struct InstanceClaim::State {
             (void)!::write(stop.get(), &one, sizeof one);
             thread.join();
         }
-        listener = Fd();
+        // Nobody new finds it, then it is free to claim; only then do the launches it has not
+        // answered learn that nobody took their message, so that the claim they try next
+        // succeeds. Launches still waiting to be accepted learn it as the listener closes.
         ::unlink(socket.c_str());
-        // The lock goes last.
+        lock.reset();
+        listener = Fd();
+        launches.reading.clear();
+        for (const auto& waiting : launches.unanswered)
+            if (auto connection = waiting.lock())
+                connection->answer(false);
     }
 };
 
@@ -84,15 +136,8 @@ bool wait_for(int fd, short events, Clock::time_point deadline) {
     }
 }
 
-// One later launch, read to its end.
-struct Connection {
-    Fd fd;
-    std::string data;
-    Clock::time_point deadline;
-};
-
 // Reads what is there; true while the launch has more to send.
-bool read_some(Connection& c, std::size_t max_size, bool& complete) {
+bool read_some(Incoming& c, std::size_t max_size, bool& complete) {
     char buffer[4096];
     for (;;) {
         const ssize_t n = ::recv(c.fd.get(), buffer, sizeof buffer, 0);
@@ -112,7 +157,7 @@ bool read_some(Connection& c, std::size_t max_size, bool& complete) {
     }
 }
 
-void accept_launches(int listener, std::vector<Connection>& connections,
+void accept_launches(int listener, std::vector<Incoming>& reading,
                      std::chrono::milliseconds timeout) {
     for (;;) {
         Fd fd(::accept4(listener, nullptr, nullptr, SOCK_CLOEXEC | SOCK_NONBLOCK));
@@ -120,22 +165,31 @@ void accept_launches(int listener, std::vector<Connection>& connections,
             return;
         // Messages are taken only from this user's own launches.
         if (peer_is_same_user(fd.get()))
-            connections.push_back({std::move(fd), {}, Clock::now() + timeout});
+            reading.push_back({std::move(fd), {}, Clock::now() + timeout});
     }
 }
 
+// Hands a launch's whole message to the handler, with the reply that answers it.
+void deliver(Incoming& launch, Launches& launches, const InstanceMessageHandler& handler) {
+    std::erase_if(launches.unanswered, [](const auto& waiting) { return waiting.expired(); });
+    auto connection = std::make_shared<InstanceReply::Connection>();
+    connection->fd = std::move(launch.fd);
+    launches.unanswered.push_back(connection);
+    handler(std::move(launch.data), InstanceReply(std::move(connection)));
+}
+
 void serve(int listener, int stop, std::size_t max_size, std::chrono::milliseconds timeout,
-           const InstanceMessageHandler& handler) {
-    std::vector<Connection> connections;
+           const InstanceMessageHandler& handler, Launches& launches) {
+    std::vector<Incoming>& reading = launches.reading;
     for (;;) {
         std::vector<pollfd> polled{{stop, POLLIN, 0}, {listener, POLLIN, 0}};
         Clock::time_point next = Clock::time_point::max();
-        for (const Connection& c : connections) {
+        for (const Incoming& c : reading) {
             polled.push_back({c.fd.get(), POLLIN, 0});
             next = std::min(next, c.deadline);
         }
         int wait = -1;
-        if (!connections.empty())
+        if (!reading.empty())
             wait = static_cast<int>(std::max<std::int64_t>(
                 0, std::chrono::ceil<std::chrono::milliseconds>(next - Clock::now()).count()));
         if (::poll(polled.data(), polled.size(), wait) < 0 && errno != EINTR)
@@ -143,16 +197,14 @@ void serve(int listener, int stop, std::size_t max_size, std::chrono::millisecon
         if (polled[0].revents != 0)
             return;
 
-        std::vector<Connection> open;
-        for (std::size_t i = 0; i < connections.size(); ++i) {
-            Connection& c = connections[i];
+        std::vector<Incoming> open;
+        for (std::size_t i = 0; i < reading.size(); ++i) {
+            Incoming& c = reading[i];
             bool complete = false;
             if (polled[i + 2].revents != 0) {
                 if (!read_some(c, max_size, complete)) {
-                    if (complete && handler(std::move(c.data))) {
-                        const char ack = 1;
-                        (void)::send(c.fd.get(), &ack, 1, MSG_NOSIGNAL | MSG_DONTWAIT);
-                    }
+                    if (complete)
+                        deliver(c, launches, handler);
                     continue;
                 }
                 c.deadline = Clock::now() + timeout;
@@ -160,9 +212,9 @@ void serve(int listener, int stop, std::size_t max_size, std::chrono::millisecon
             if (Clock::now() < c.deadline)
                 open.push_back(std::move(c));
         }
-        connections = std::move(open);
+        reading = std::move(open);
         if (polled[1].revents != 0)
-            accept_launches(listener, connections, timeout);
+            accept_launches(listener, reading, timeout);
     }
 }
 
@@ -225,10 +277,12 @@ lib::Status InstanceClaim::listen(std::size_t max_size, std::chrono::millisecond
     Fd stop(::eventfd(0, EFD_CLOEXEC));
     if (stop.get() < 0)
         return lib::error(lib::os_error_text(errno));
-    auto thread = lib::spawn_thread(
-        "instance", 0,
-        [listener = state_->listener.get(), stop = stop.get(), max_size, timeout,
-         handler = std::move(handler)] { serve(listener, stop, max_size, timeout, handler); });
+    auto thread =
+        lib::spawn_thread("instance", 0,
+                          [listener = state_->listener.get(), stop = stop.get(), max_size, timeout,
+                           handler = std::move(handler), launches = &state_->launches] {
+                              serve(listener, stop, max_size, timeout, handler, *launches);
+                          });
     if (!thread)
         return thread.error();
     state_->thread = std::move(*thread);
@@ -289,10 +343,31 @@ lib::Status hand_over(std::string_view name, std::string_view message, int tries
         if (got == 1)
             return {};
         if (got == 0)
-            return lib::error("the running instance closed the connection");
+            return lib::error("the running instance did not take the arguments");
         if (errno != EINTR && errno != EAGAIN)
             return lib::error("cannot read from the running instance: " +
                               lib::os_error_text(errno));
+    }
+}
+
+lib::Result<InstanceLaunch> claim_or_hand_over(std::string_view name, std::string_view message,
+                                               int tries, std::chrono::milliseconds interval,
+                                               std::chrono::milliseconds timeout) {
+    const auto deadline = Clock::now() + timeout;
+    for (bool first = true;; first = false) {
+        if (!first)
+            std::this_thread::sleep_for(interval);
+        auto claim = claim_instance(name);
+        if (!claim)
+            return claim.error();
+        if (*claim)
+            return InstanceLaunch{std::move(*claim), false};
+        const auto left =
+            std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now());
+        if (left.count() <= 0)
+            return InstanceLaunch{};
+        if (hand_over(name, message, tries, interval, left))
+            return InstanceLaunch{std::nullopt, true};
     }
 }
 

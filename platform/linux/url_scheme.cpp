@@ -57,45 +57,78 @@ lib::Status write_file(const fs::path& path, std::string_view text) {
     return {};
 }
 
+bool valid_app_id(std::string_view app_id) {
+    return !app_id.empty() && app_id.find('/') == std::string_view::npos && app_id != "." &&
+           app_id != "..";
+}
+
+// The handler's desktop entry, and the list that makes it the scheme's default.
+struct Places {
+    std::string file_name;
+    fs::path entry, list;
+};
+
+std::optional<Places> places_of(std::string_view app_id, std::string_view scheme) {
+    auto data = desktop::xdg_dir("XDG_DATA_HOME", ".local/share");
+    auto config = desktop::xdg_dir("XDG_CONFIG_HOME", ".config");
+    if (!data || !config)
+        return std::nullopt;
+    std::string file_name = desktop::url_handler_file_name(app_id, scheme);
+    return Places{file_name, *data / "applications" / file_name, *config / "mimeapps.list"};
+}
+
 } // namespace
 
 lib::Status register_url_scheme(std::string_view app_id, std::string_view app_name,
                                 std::string_view scheme, const fs::path& program) {
     if (!valid_scheme(scheme))
         return lib::error("invalid URL scheme: " + std::string(scheme));
-    if (app_id.empty() || app_id.find('/') != std::string_view::npos || app_id == "." ||
-        app_id == "..")
+    if (!valid_app_id(app_id))
         return lib::error("invalid application identifier: " + std::string(app_id));
-    auto data = desktop::xdg_dir("XDG_DATA_HOME", ".local/share");
-    auto config = desktop::xdg_dir("XDG_CONFIG_HOME", ".config");
-    if (!data || !config)
+    auto places = places_of(app_id, scheme);
+    if (!places)
         return lib::error("no home folder to register the URL scheme " + std::string(scheme));
 
-    const std::string file_name = desktop::url_handler_file_name(app_id, scheme);
-    if (auto s = write_file(*data / "applications" / file_name,
-                            desktop::url_handler_entry(app_name, scheme, program));
+    if (auto s = write_file(places->entry, desktop::url_handler_entry(app_name, scheme, program));
         !s)
         return s;
 
-    const fs::path list = *config / "mimeapps.list";
     std::string existing;
-    if (auto s = read_file(list, existing); !s)
+    if (auto s = read_file(places->list, existing); !s)
         return s;
-    return write_file(list, desktop::mimeapps_with_default(
-                                existing, "x-scheme-handler/" + std::string(scheme), file_name));
+    return write_file(places->list,
+                      desktop::mimeapps_with_default(
+                          existing, "x-scheme-handler/" + std::string(scheme), places->file_name));
+}
+
+lib::Result<RestorePoint> save_url_scheme(std::string_view app_id, std::string_view scheme) {
+    if (!valid_scheme(scheme) || !valid_app_id(app_id))
+        return lib::error("invalid URL scheme or application identifier");
+    auto places = places_of(app_id, scheme);
+    if (!places)
+        return lib::error("no home folder for the URL scheme " + std::string(scheme));
+    // Each file as a link (unregistering removes the entry itself) and where it leads
+    // (registering writes there); a file that is no link is kept once.
+    RestorePoint point;
+    for (auto save : {+[](const fs::path& p) { return save_file(p); },
+                      +[](const fs::path& p) { return save_linked_file(p); }})
+        for (const fs::path& record : {places->entry, places->list}) {
+            auto kept = save(record);
+            if (!kept)
+                return kept.error();
+            point.add(std::move(kept).value());
+        }
+    return point;
 }
 
 lib::Status unregister_url_scheme(std::string_view app_id, std::string_view scheme,
                                   const fs::path& program) {
-    auto data = desktop::xdg_dir("XDG_DATA_HOME", ".local/share");
-    auto config = desktop::xdg_dir("XDG_CONFIG_HOME", ".config");
-    if (!data || !config || !valid_scheme(scheme) || app_id.empty() ||
-        app_id.find('/') != std::string_view::npos)
+    auto places =
+        valid_scheme(scheme) && valid_app_id(app_id) ? places_of(app_id, scheme) : std::nullopt;
+    if (!places)
         return {};
-    const std::string file_name = desktop::url_handler_file_name(app_id, scheme);
-    const fs::path entry = *data / "applications" / file_name;
     std::string text;
-    if (auto s = read_file(entry, text); !s)
+    if (auto s = read_file(places->entry, text); !s)
         return s;
     auto exec = desktop::entry_value(text, "Exec");
     const std::string ours =
@@ -108,18 +141,17 @@ lib::Status unregister_url_scheme(std::string_view app_id, std::string_view sche
     };
     if (!exec || lower(*exec) != lower(ours))
         return {};
-    if (::unlink(entry.c_str()) != 0 && errno != ENOENT)
+    if (::unlink(places->entry.c_str()) != 0 && errno != ENOENT)
         return lib::error(lib::os_error_text(errno));
 
-    const fs::path list = *config / "mimeapps.list";
     std::string existing;
-    if (auto s = read_file(list, existing); !s)
+    if (auto s = read_file(places->list, existing); !s)
         return s;
     std::string updated = desktop::mimeapps_without_default(
-        existing, "x-scheme-handler/" + std::string(scheme), file_name);
+        existing, "x-scheme-handler/" + std::string(scheme), places->file_name);
     if (updated == existing)
         return {};
-    return write_file(list, updated);
+    return write_file(places->list, updated);
 }
 
 } // namespace platform

@@ -130,6 +130,13 @@ lib::Status remove_settings(std::string_view group) {
     return {};
 }
 
+lib::Result<RestorePoint> save_settings(std::string_view group) {
+    auto file = group_file(group);
+    if (!file)
+        return lib::error("invalid settings group: " + std::string(group));
+    return save_file(*file);
+}
+
 std::optional<std::string> setting_value(const SettingValues& values, std::string_view name) {
     for (const auto& [n, v] : values)
         if (n == name)

@@ -169,9 +169,12 @@ TEST(Files, LeftoversOfKilledWritesGo) {
           "programa.nuevo-" + m + "x", "programa-otro.nuevo-" + m, "otro.tmp-" + m})
         scratch.write(nombre, "copia");
     fs::create_symlink(raiz / ("otro.tmp-" + m), raiz / ("lista.tmp-" + m)); // not a copy
+    // A link being put back in its place.
+    fs::create_symlink("../dotfiles/enlace", raiz / ("enlace.nuevo-" + m));
 
     ASSERT_TRUE(replace_file(raiz / "programa", "nuevo", 0755));
     remove_leftovers(raiz / "lista");
+    remove_leftovers(raiz / "enlace");
     std::set<std::string> quedan;
     for (const auto& e : fs::directory_iterator(raiz))
         quedan.insert(e.path().filename().string());

@@ -4,6 +4,7 @@
 
 #include <atomic>
 #include <future>
+#include <thread>
 
 #include "platform/tests/instance_place.hpp"
 
@@ -17,15 +18,16 @@ protected:
     test_support::OwnInstancePlace place;
 };
 
-// Takes each message; acknowledges all but "no".
+// Takes each message; answers all but "no" as taken.
 struct Received {
     std::promise<std::string> first;
     std::atomic<int> count = 0;
     InstanceMessageHandler handler() {
-        return [this](std::string message) {
+        return [this](std::string message, InstanceReply reply) {
             if (count++ == 0)
                 first.set_value(message);
-            return message != "no";
+            if (message != "no")
+                reply.taken();
         };
     }
 };
@@ -45,7 +47,7 @@ TEST_F(RuntimeDir, FirstClaimsLaterHandsOver) {
     EXPECT_TRUE(sent.ok()) << sent.error().message;
     EXPECT_EQ(received.first.get_future().get(), message);
 
-    // Not taken: a message the handler refuses, or one longer than the claim reads.
+    // Not taken: a message the handler leaves unanswered, or one longer than the claim reads.
     EXPECT_FALSE(hand_over("app", "no", 1, milliseconds(25), milliseconds(5000)).ok());
     EXPECT_FALSE(
         hand_over("app", std::string(17, 'x'), 1, milliseconds(25), milliseconds(5000)).ok());
@@ -71,6 +73,29 @@ TEST_F(RuntimeDir, HandOverWaitsForTheAcknowledgementOnlyUntilTheTimeout) {
     auto r = hand_over("mute", "x", 1, milliseconds(25), milliseconds(200));
     ASSERT_FALSE(r.ok());
     EXPECT_EQ(r.error().message, "the running instance did not take the arguments in time");
+}
+
+// The running instance answers a launch from whichever thread acts on its message, later; one
+// that it will never act on learns so once the instance is given up, and then finds it free.
+TEST_F(RuntimeDir, ALaunchIsAnsweredWhenItsMessageIsActedOnOrTheInstanceGivenUp) {
+    for (const bool acted_on : {true, false}) {
+        std::promise<InstanceReply> held;
+        auto claim = test_support::claim_keeping_reply("app", held);
+        ASSERT_TRUE(claim);
+        auto launch = std::async(std::launch::async, [] {
+            return claim_or_hand_over("app", "x", 40, milliseconds(25), milliseconds(10000));
+        });
+        InstanceReply reply = held.get_future().get();
+        if (acted_on) {
+            std::thread([reply]() mutable { reply.taken(); }).join();
+        } else {
+            claim.reset();
+        }
+        auto outcome = launch.get();
+        ASSERT_TRUE(outcome.ok()) << outcome.error().message;
+        EXPECT_EQ(outcome->handed_over, acted_on);
+        EXPECT_EQ(outcome->claim.has_value(), !acted_on) << "the launch holds the instance";
+    }
 }
 
 } // namespace

@@ -7,6 +7,7 @@
 #include <unistd.h>
 #include <vector>
 
+#include "lib/thread.hpp"
 #include "shell/registro_errores.hpp"
 #include "shell/tests/carpeta_temporal.hpp"
 
@@ -94,6 +95,26 @@ TEST(RegistrarError, AFullDiskLeavesNoHalfRecord) {
     EXPECT_EQ(texto.find('[', 1), texto.rfind('['))
         << "only the whole record follows the earlier text: " << texto;
     EXPECT_TRUE(texto.ends_with(":\nentero\n"));
+}
+
+// The record of an error the shell raises names the source file as the project does, not by
+// the folders of the machine that built it.
+TEST(RegistrarError, ARaisedErrorNamesItsFileRelativeToTheProject) {
+    prueba::CarpetaLocal local;
+    std::filesystem::create_directories(local.datos());
+    struct Gancho {
+        Gancho() { lib::set_fatal_hook(&registrar_error); }
+        ~Gancho() { lib::set_fatal_hook(nullptr); }
+    } gancho;
+    auto hilo = lib::spawn_thread("prueba", 0, [] { lib::fatal("roto"); });
+    const auto linea = __LINE__ - 1;
+    ASSERT_TRUE(hilo.ok());
+    EXPECT_FALSE(hilo->join());
+    const std::string texto = prueba::leer(local.datos() / "errores.log");
+    const std::string lugar =
+        "] fatal error at shell/tests/registro_errores_test.cpp:" + std::to_string(linea) + ":";
+    EXPECT_EQ(texto.find(lugar), texto.find(']')) << texto;
+    EXPECT_TRUE(texto.ends_with(":\nroto\n")) << texto;
 }
 
 TEST(RegistrarError, RecordsFromManyThreadsStayWhole) {

@@ -42,6 +42,11 @@ PAGINA = """<!doctype html>
  // Says when the page has been drawn, so that a test acts on it only then.
  addEventListener("load", () => requestAnimationFrame(() => requestAnimationFrame(() =>
    fetch("/prueba/dibujada"))));
+ // And the size it is drawn at, then again at each change of it.
+ const medida = () => requestAnimationFrame(() => requestAnimationFrame(() =>
+   fetch("/prueba/medida?ancho=" + innerWidth + "&alto=" + innerHeight)));
+ addEventListener("load", medida);
+ addEventListener("resize", medida);
 </script>
 """
 
@@ -151,7 +156,7 @@ class Manejador(BaseHTTPRequestHandler):
             if self.server.al_servir and self.command == "GET":
                 self.server.al_servir(self.path, len(datos))
             return
-        if ruta == "/prueba/dibujada":
+        if ruta in ("/prueba/dibujada", "/prueba/medida"):
             return self._responder(204, b"")
         if ruta in self.server.redirigir:
             self.send_response(302)

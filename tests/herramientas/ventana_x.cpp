@@ -1,9 +1,12 @@
 // What the GUI tests do to a window from outside, as the user and the system would:
 //   ventana_x cerrar <id>                 asks the window to close (as a window manager does)
+//   ventana_x restaurar <id>              asks the window manager to restore the window from
+//                                         maximized (as the user does on its title bar)
 //   ventana_x minimizada <id> <segundos>  exits 0 once the window asks to be minimised
 //   ventana_x captura <id|root> <png>     saves what the window (or the whole screen) shows
 //   ventana_x columna <id> <x>            prints the colour of each pixel of the window's column
 //                                         x, top to bottom, one "rrggbb" a line
+//   ventana_x fila <id> <y>               the same for its row y, left to right
 //   ventana_x soltar <x> <y> <uri>        drags <uri> with the pointer and drops it at x, y
 //   ventana_x soltar-texto <x> <y> <t>    the same with the plain text <t>
 //   ventana_x hora                        prints the X server's time now, as a launcher stamps it
@@ -25,16 +28,34 @@ Window ventana(const char* texto) {
     return static_cast<Window>(std::strtoul(texto, nullptr, 0));
 }
 
-int cerrar(Display* x, Window w) {
+// A client message of the given type about the window `w`, its data still to fill.
+XEvent mensaje(Display* x, Window w, const char* tipo) {
     XEvent e{};
     e.xclient.type = ClientMessage;
     e.xclient.window = w;
-    e.xclient.message_type = XInternAtom(x, "WM_PROTOCOLS", False);
+    e.xclient.message_type = XInternAtom(x, tipo, False);
     e.xclient.format = 32;
+    return e;
+}
+
+int cerrar(Display* x, Window w) {
+    XEvent e = mensaje(x, w, "WM_PROTOCOLS");
     e.xclient.data.l[0] = static_cast<long>(XInternAtom(x, "WM_DELETE_WINDOW", False));
     e.xclient.data.l[1] = CurrentTime;
     XSendEvent(x, w, False, NoEventMask, &e);
     XSync(x, False); // sent before this tool ends: a flush alone at times lost it
+    return 0;
+}
+
+int restaurar(Display* x, Window w) {
+    XEvent e = mensaje(x, w, "_NET_WM_STATE");
+    e.xclient.data.l[0] = 0; // remove
+    e.xclient.data.l[1] = static_cast<long>(XInternAtom(x, "_NET_WM_STATE_MAXIMIZED_VERT", False));
+    e.xclient.data.l[2] = static_cast<long>(XInternAtom(x, "_NET_WM_STATE_MAXIMIZED_HORZ", False));
+    e.xclient.data.l[3] = 2; // from the user
+    XSendEvent(x, DefaultRootWindow(x), False, SubstructureRedirectMask | SubstructureNotifyMask,
+               &e);
+    XSync(x, False);
     return 0;
 }
 
@@ -91,16 +112,20 @@ int hora(Display* x) {
     }
 }
 
-int columna(const char* id, int x) {
+// The colours of a line of the window's pixels: its column `x`, or its row `y`.
+int linea(const char* id, int x, int y) {
     GdkWindow* g = gdk_x11_window_foreign_new_for_display(gdk_display_get_default(), ventana(id));
-    if (!g || x < 0 || x >= gdk_window_get_width(g))
+    const bool columna = x >= 0;
+    if (!g || x >= gdk_window_get_width(g) || y >= gdk_window_get_height(g) || (x < 0 && y < 0))
         return 1;
-    GdkPixbuf* imagen = gdk_pixbuf_get_from_window(g, x, 0, 1, gdk_window_get_height(g));
+    GdkPixbuf* imagen = columna ? gdk_pixbuf_get_from_window(g, x, 0, 1, gdk_window_get_height(g))
+                                : gdk_pixbuf_get_from_window(g, 0, y, gdk_window_get_width(g), 1);
     if (!imagen)
         return 1;
     const guchar* p = gdk_pixbuf_get_pixels(imagen);
-    const int paso = gdk_pixbuf_get_rowstride(imagen);
-    for (int y = 0; y < gdk_pixbuf_get_height(imagen); ++y, p += paso)
+    const int paso = columna ? gdk_pixbuf_get_rowstride(imagen) : gdk_pixbuf_get_n_channels(imagen);
+    const int n = columna ? gdk_pixbuf_get_height(imagen) : gdk_pixbuf_get_width(imagen);
+    for (int i = 0; i < n; ++i, p += paso)
         std::printf("%02x%02x%02x\n", p[0], p[1], p[2]);
     g_object_unref(imagen);
     return 0;
@@ -187,17 +212,22 @@ int main(int argc, char** argv) {
     const std::string orden = argc > 1 ? argv[1] : "";
     if (orden == "cerrar" && argc == 3)
         return cerrar(x, ventana(argv[2]));
+    if (orden == "restaurar" && argc == 3)
+        return restaurar(x, ventana(argv[2]));
     if (orden == "minimizada" && argc == 4)
         return minimizada(x, ventana(argv[2]), std::atof(argv[3]));
     if (orden == "captura" && argc == 4)
         return captura(argv[2], argv[3]);
     if (orden == "columna" && argc == 4)
-        return columna(argv[2], std::atoi(argv[3]));
+        return linea(argv[2], std::atoi(argv[3]), -1);
+    if (orden == "fila" && argc == 4)
+        return linea(argv[2], -1, std::atoi(argv[3]));
     if ((orden == "soltar" || orden == "soltar-texto") && argc == 5)
         return soltar(std::atoi(argv[2]), std::atoi(argv[3]), argv[4], orden == "soltar-texto");
     if (orden == "hora" && argc == 2)
         return hora(x);
-    std::fprintf(stderr,
-                 "uso: ventana_x cerrar|minimizada|captura|columna|soltar|soltar-texto|hora ...\n");
+    std::fprintf(stderr, "uso: ventana_x "
+                         "cerrar|restaurar|minimizada|captura|columna|fila|soltar|soltar-texto|"
+                         "hora ...\n");
     return 2;
 }

@@ -7,8 +7,10 @@ import time
 import unittest
 from pathlib import Path
 
-from hogar import (ARCHIVO_PROGRAMA, CAPTURAS, IDENTIFICADOR, NOMBRE, PAQUETE, PROGRAMA,
-                   VENTANA_X, VERSION, Hogar, esperar)
+from espera import LIMITE
+from hogar import (ARCHIVO_PROGRAMA, CAPTURAS, IDENTIFICADOR, NOMBRE, PAQUETE, PAQUETE_ECO,
+                   PROGRAMA, VENTANA_X, VERSION, Hogar, en_paginas, esperar)
+from puntero import geometria, mover, raton
 
 PAUSA = 0.7  # for a page to be drawn after a key
 XVFB = None
@@ -79,6 +81,36 @@ class Asistente:
 
     def codigo(self):
         return self.p.wait(timeout=30)
+
+
+def botones_abajo(ventana):
+    """The buttons of the wizard's bottom row as the window's pixels show them: the row through
+    them and each one's first and last column; none when they cannot be read. Below the lowest
+    line across the window (down its left margin), each button is a stretch of its own colours
+    on the window's ground."""
+    def linea(orden, n):
+        r = subprocess.run([str(VENTANA_X), orden, str(ventana), str(n)], capture_output=True,
+                           text=True, timeout=10)
+        return r.stdout.split() if r.returncode == 0 else []
+
+    margen = linea("columna", 8)
+    lineas = [y for y, c in enumerate(margen) if c != margen[-1]]
+    if not lineas:
+        return None
+    # 12 pixels between that line and the buttons (the row's margin), then 6 into them.
+    y = lineas[-1] + 1 + 12 + 6
+    fila = linea("fila", y)
+    dibujado = [c != margen[-1] for c in fila]
+    bordes = [x for x in range(len(fila)) if dibujado[x] and (x == 0 or not dibujado[x - 1])]
+    return y, [(x, next((f - 1 for f in range(x, len(fila)) if not dibujado[f]), len(fila) - 1))
+               for x in bordes]
+
+
+def pulsar(ventana, x, y):
+    """Presses the pointer's button at (x, y) of the window."""
+    g = geometria(ventana)
+    mover(g["X"] + x, g["Y"] + y)
+    raton("click", 1)
 
 
 def desinstalador_falso(hogar):
@@ -283,6 +315,100 @@ class PasivasQueFallan(unittest.TestCase):
                 antes = estado()
                 self.assertEqual(pasiva_sin_preguntas(h, orden(h), f"{numero}-pasiva-fallida"), 2)
                 self.assertEqual(estado(), antes)
+
+
+    @unittest.skipUnless(os.geteuid() == 0, "mounts a small disk")
+    def test_a_passive_reinstall_that_fails_after_uninstalling_first_leaves_no_trace_of_either(self):
+        """Over an install of the same version a passive run uninstalls it first; when the new
+        program then finds no room, the home stays as that uninstall left it: no folder, entry,
+        URL handler or shortcut names the install that is gone, and the next run installs into
+        the recorded folder again."""
+        h = Hogar()
+        self.addCleanup(h.cerrar)
+        # A small program installed where the shell's finds no room once it is gone.
+        self.assertEqual(h.correr("/S", paquete=PAQUETE_ECO).returncode, 0)
+        registro = h.registro(NOMBRE)
+        usado = sum(en_paginas(f.stat().st_size) for f in h.local.rglob("*") if f.is_file())
+        tamano = usado + 4 * en_paginas(1)
+        self.assertLess(tamano, en_paginas(PROGRAMA.stat().st_size))
+        copia = h.raiz / "local-copia"
+        montar = (f'cp -a "{h.local}" "{copia}" && '
+                  f'mount -t tmpfs -o size={tamano} tmpfs "{h.local}" && '
+                  f'cp -a "{copia}/." "{h.local}/"')
+        p = subprocess.Popen(h.aparte(montar, PAQUETE, "/P", despues=f'find "{h.local}" -mindepth 1'),
+                             env=h.env, start_new_session=True, stdout=subprocess.PIPE,
+                             stderr=subprocess.DEVNULL)
+        try:
+            quedan, _ = p.communicate(timeout=LIMITE)
+        except subprocess.TimeoutExpired:
+            os.killpg(p.pid, 9)  # with whatever it started
+            p.wait()
+            self.fail("the passive run did not end by itself")
+        self.assertEqual(p.returncode, 2)
+        self.assertEqual(quedan.decode().split(), [], "no folder of the install or of the run")
+        self.assertIsNone(h.registro("Uninstall"))
+        self.assertEqual(h.registro(NOMBRE), registro, "as an uninstall keeps it")
+        for ido in (h.manejador_url, h.acceso_menu, h.acceso_escritorio):
+            self.assertFalse(ido.exists(), ido)
+        self.assertNotIn("corvanil", (h.config / "mimeapps.list").read_text())
+
+        self.assertEqual(h.correr("/S").returncode, 0)
+        self.assertEqual(h.programa.read_bytes(), PROGRAMA.read_bytes())
+
+
+class OtraCarpeta(unittest.TestCase):
+    """The wizard into another folder than the installed one, when a record cannot be written."""
+
+    @unittest.skipUnless(os.geteuid() == 0, "makes records read-only")
+    def test_a_failed_install_into_another_folder_leaves_the_records_of_the_installed_one(self):
+        casos = [
+            ("a read-only records' folder", lambda h: h.config / NOMBRE),
+            ("a read-only uninstall entry", lambda h: h.config / NOMBRE / "Uninstall.conf"),
+        ]
+        for numero, (nombre, solo_lectura) in enumerate(casos, 20):
+            with self.subTest(nombre):
+                h = Hogar()
+                self.addCleanup(h.cerrar)
+                self.assertEqual(h.correr("/S").returncode, 0)
+                otra = h.raiz / "otra"
+                registros = [h.config / NOMBRE / f"{NOMBRE}.conf",
+                             h.config / NOMBRE / "Uninstall.conf", h.manejador_url,
+                             h.config / "mimeapps.list", h.programa, h.desinstalador]
+                estado = lambda: [r.read_bytes() if r.exists() else None for r in registros]
+                antes = estado()
+
+                a = h.lanzar(*h.aparte(h.solo_lectura(solo_lectura(h)), PAQUETE))
+                ventana = esperar(lambda: ventanas(a.pid))[0]
+                subprocess.run(["xdotool", "windowfocus", "--sync", str(ventana)], check=True,
+                               timeout=10)
+                # Welcome, install again, then the folder's field: another folder.
+                subprocess.run(["xdotool", "key", "alt+s", "alt+s", "shift+Tab", "shift+Tab",
+                                "shift+Tab", "ctrl+a"], check=True, timeout=30)
+                subprocess.run(["xdotool", "type", "--delay", "20", str(otra)], check=True,
+                               timeout=30)
+                # The pointer from here on: keys after typing are at times taken late.
+                carpeta = esperar(lambda: (b := botones_abajo(ventana)) and len(b[1]) == 3 and b)
+                self.assertTrue(carpeta, "the folder's page, with its three buttons")
+                y, botones = carpeta
+                siguiente = botones[1][1] - 16  # "Siguiente", then "Instalar" in its place
+                pulsar(ventana, siguiente, y)
+                pulsar(ventana, siguiente, y)
+                fallo = esperar(lambda: (b := botones_abajo(ventana)) and len(b[1]) == 1 and b)
+                self.assertTrue(fallo, "the failure page, with its one button")
+                subprocess.run([str(VENTANA_X), "captura", str(ventana),
+                                str(CAPTURAS / f"{numero}-otra-carpeta-fallida.png")], check=True,
+                               timeout=10)
+                pulsar(ventana, fallo[1][0][0] + 16, fallo[0])
+                self.assertEqual(a.wait(timeout=LIMITE), 2)
+
+                self.assertEqual(estado(), antes)
+                self.assertFalse(otra.exists())
+                # The installed program, where the installer's probe looks for it.
+                self.assertEqual(h.registro(NOMBRE), [("", str(h.carpeta))])
+                self.assertTrue(h.programa.exists())
+                self.assertEqual(h.correr("/S").returncode, 0)
+                self.assertEqual(h.registro(NOMBRE), [("", str(h.carpeta))])
+                self.assertFalse(otra.exists())
 
 
 class FallosYActualizaciones(unittest.TestCase):

@@ -4,8 +4,11 @@ import pty
 import shutil
 import subprocess
 import unittest
+from concurrent.futures import ThreadPoolExecutor
 from pathlib import Path
 
+from entrega import comprobar_entregado
+from hogar_temporal import CARPETAS
 from hogar import (ARCHIVO_PROGRAMA, IDENTIFICADOR, NOMBRE, PAQUETE, PAQUETE_ECO,
                    PAQUETE_ESPERA_CORTA, PAQUETE_SIN_WEBVIEW, PROGRAMA, VERSION, Hogar, como_nadie,
                    en_paginas, esperar, sin_poder_matar)
@@ -73,18 +76,7 @@ class Silenciosa(unittest.TestCase):
     def test_the_shell_is_delivered_without_its_debugging_information(self):
         """The package carries (and the first test installs) the delivered program: the shell
         without its debugging information, which stays beside it, named by a debuglink."""
-        def secciones(archivo):
-            r = subprocess.run(["readelf", "-S", "-W", str(archivo)], capture_output=True,
-                               text=True, check=True)
-            return {c.split()[0] for c in r.stdout.split("]")[1:] if c.split()}
-        entregado = secciones(PROGRAMA)
-        self.assertFalse({s for s in entregado if s.startswith(".debug")}, entregado)
-        self.assertIn(".gnu_debuglink", entregado)
-        enlace = subprocess.run(["objcopy", "--dump-section", ".gnu_debuglink=/dev/stdout",
-                                 str(PROGRAMA), "/dev/null"], capture_output=True, check=True)
-        nombre = enlace.stdout.split(b"\0")[0].decode()
-        self.assertEqual(nombre, PROGRAMA.name + ".debug")
-        self.assertIn(".debug_info", secciones(PROGRAMA.parent / nombre))
+        comprobar_entregado(self, PROGRAMA)
 
     def test_second_run_replaces_keeps_the_data_and_makes_deleted_shortcuts_again(self):
         h = self.h
@@ -294,6 +286,43 @@ class Silenciosa(unittest.TestCase):
                 self.assertTrue(linea.startswith(motivo), linea)
                 self.assertEqual(linea.count("\n"), 1, linea)
                 self.assertEqual(r.stdout.decode().split(), [], "nothing of it stays")
+
+    @unittest.skipUnless(os.geteuid() == 0, "mounts small disks")
+    def test_a_first_install_leaves_nothing_on_a_nearly_full_disk_of_any_size(self):
+        """The whole home on a disk one page short of the program, then a page larger each time,
+        up to one where everything fits: each run that fails leaves the home as the disk came
+        (no folder, record, URL handler or list of the user's that it made)."""
+        h = self.h
+        self.instalar()
+        programa, desinstalador = h.programa.stat().st_size, h.desinstalador.stat().st_size
+        carpetas = sorted(f"./{nombre}" for nombre in CARPETAS.values())
+        # What a run leaves, but for the private folders of its user in the temporary one.
+        listar = f'cd "{h.raiz}" && find . -mindepth 1 ! -path "./temp/*" | sort'
+        pagina = en_paginas(1)
+        tamanos = range(en_paginas(programa) - pagina,
+                        en_paginas(programa) + en_paginas(desinstalador) + 8 * pagina, pagina)
+
+        def correr(tamano):
+            return subprocess.run(h.en_disco(tamano, PAQUETE, "/S", despues=listar,
+                                             hogar_entero=True),
+                                  env=h.env, capture_output=True, timeout=120)
+
+        with ThreadPoolExecutor(4) as grupo:
+            corridas = list(zip(tamanos, grupo.map(correr, tamanos)))
+        motivos = set()
+        for tamano, r in corridas:
+            if r.returncode == 0:
+                continue
+            self.assertEqual(r.returncode, 2, (tamano, r.stderr))
+            linea = r.stderr.decode()
+            self.assertEqual(linea.count("\n"), 1, (tamano, linea))
+            self.assertEqual(r.stdout.decode().split(), carpetas, (tamano, linea))
+            motivos.add(linea.split(":")[0])
+        self.assertNotEqual(corridas[0][1].returncode, 0, "the smallest disk is too small")
+        self.assertEqual(corridas[-1][1].returncode, 0, "the largest has room for all")
+        self.assertEqual(motivos, {f"No se pudo escribir {h.programa}",
+                                   f"No se pudo escribir {h.desinstalador}",
+                                   "No se pudieron guardar los datos de la instalación"})
 
     @unittest.skipUnless(os.geteuid() == 0, "mounts disks")
     def test_an_update_that_cannot_write_its_records_fails_and_keeps_the_earlier_ones(self):

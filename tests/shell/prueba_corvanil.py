@@ -13,7 +13,7 @@ from urllib.parse import parse_qsl, urlsplit
 
 from puerto import comprobar_puerto_tomado
 from espera import LIMITE, esperar
-from sesion import BASE, BIN, NAVEGADOR, PRODUCTO, PUERTO, Sesion, huella
+from sesion import BASE, BIN, NAVEGADOR, PRODUCTO, PUERTO, VENTANA_X, Sesion, huella
 
 GUID = "3d1219c7c4c5404aaa1f6d2a48adfda4"  # the fixture, stored with blanks around it
 MACS = "001122334455.a4bb6d0effc1"          # the fixture's acceptable adapters, sorted
@@ -300,6 +300,40 @@ class Shell(unittest.TestCase):
         self.ventana_principal(p.pid)
         self.assertEqual(saliente.wait(timeout=LIMITE), 0, "it was reached, and went")
         self.assertEqual(self.s.pids(), [p.pid])
+
+    def test_a_launch_as_the_window_closes_always_gets_a_window(self):
+        """The window is closed and the shell started again at once with a deep link, over and
+        over: the closing shell takes no launch, so each launch ends up with a window of its own
+        rather than ending with none. Every other time the shell is busy as it is closed (held
+        stopped), so that the launch surely reaches it before it has ended."""
+        p = self.s.lanzar()
+        for vez in range(20):
+            ventana = self.ventana_principal(p.pid)
+            ocupada = vez % 2 == 0
+            if ocupada:
+                os.kill(p.pid, signal.SIGSTOP)
+            subprocess.run([str(VENTANA_X), "cerrar", str(ventana)], env=self.s.env, check=True,
+                           timeout=LIMITE)
+            lanzada = self.s.lanzar("corvanil_prueba", "corvanil://entrar?t=x&estado=y")
+            if ocupada:
+                self.assertTrue(esperar(lambda: self.esperando_a_la_instancia() or
+                                        lanzada.poll() is not None))
+                os.kill(p.pid, signal.SIGCONT)
+            self.assertEqual(p.wait(timeout=LIMITE), 0, f"{vez}: the closed shell ends")
+            self.assertTrue(esperar(lambda: self.s.ventanas(lanzada.pid) or
+                                    lanzada.poll() is not None))
+            self.assertIsNone(lanzada.poll(), f"{vez}: the launch did not end without a window")
+            p = lanzada
+        self.ventana_principal(p.pid)
+        self.assertEqual(self.s.pids(), [p.pid])
+
+    def esperando_a_la_instancia(self):
+        """The connections to the instance's socket that its holder has not accepted yet (the
+        test runs in a network namespace of its own: no other shell's are seen)."""
+        # Num RefCount Protocol Flags Type St Inode Path: 02, connecting.
+        return [campos for campos in map(str.split, Path("/proc/net/unix").read_text()
+                                         .splitlines())
+                if campos[-1].endswith(f"/{IDENTIFICADOR}.sock") and campos[5] == "02"]
 
     def de_otro_usuario(self, codigo, *argumentos):
         """Runs Python `codigo` as another user (nobody), until it ends or the test does."""

@@ -20,4 +20,15 @@ OwnInstancePlace::~OwnInstancePlace() {
     ::unsetenv("XDG_RUNTIME_DIR");
 }
 
+std::optional<InstanceClaim> claim_keeping_reply(std::string_view name,
+                                                 std::promise<InstanceReply>& reply) {
+    auto claim = claim_instance(name);
+    if (!claim || !*claim ||
+        !(*claim)->listen(
+            16, std::chrono::milliseconds(5000),
+            [&reply](std::string, InstanceReply r) { reply.set_value(std::move(r)); }))
+        return std::nullopt;
+    return std::move(*claim);
+}
+
 } // namespace platform::test_support

@@ -4,12 +4,17 @@
 
 #include <csignal>
 #include <cstring>
+#include <future>
+#include <optional>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
 #include <sys/wait.h>
+#include <thread>
 #include <unistd.h>
+#include <vector>
 
+#include "platform/exclusive_lock.hpp"
 #include "platform/single_instance.hpp"
 #include "platform/tests/instance_place.hpp"
 #include "platform/tests/made_up_accounts.hpp"
@@ -48,7 +53,8 @@ struct RunningInstance {
         if (pid == 0) {
             auto claim = claim_instance(name);
             bool held = claim && *claim &&
-                        (*claim)->listen(16, milliseconds(5000), [](std::string) { return true; });
+                        (*claim)->listen(16, milliseconds(5000),
+                                         [](std::string, InstanceReply reply) { reply.taken(); });
             (void)!::write(ready[1], held ? "t" : "x", 1);
             if (held)
                 ::pause();
@@ -163,10 +169,162 @@ TEST_F(InstanceFiles, StaleSocketIsReplaced) {
     auto claim = claim_instance("app");
     ASSERT_TRUE(claim.ok()) << claim.error().message;
     ASSERT_TRUE(claim->has_value());
-    ASSERT_TRUE((*claim)->listen(16, milliseconds(5000), [](std::string) { return true; }).ok());
+    ASSERT_TRUE((*claim)
+                    ->listen(16, milliseconds(5000),
+                             [](std::string, InstanceReply reply) { reply.taken(); })
+                    .ok());
     EXPECT_TRUE(hand_over("app", "x", 5, milliseconds(25), milliseconds(5000)).ok());
     claim->reset();
     EXPECT_FALSE(fs::exists(socket));
+}
+
+// Holds the instance `name` as a running program would, speaking to launches by hand: each that
+// reaches it is read to its end and then met as `way` says.
+class HandHolder {
+public:
+    enum class Way {
+        Acknowledges,
+        ClosesUnanswered,  // and keeps the instance: it is not ending
+        GivesUpThenCloses, // ending: the instance first, then the launch's connection
+        ClosesThenGivesUp, // ending too, but the connection goes first (as the files of a
+                           // process that ends go, in any order): it waits for the launch to
+                           // come back before it lets the instance go
+    };
+
+    HandHolder(const std::string& name, Way way) : place_(instance_place(name).value()) {
+        lock_ = try_exclusive_lock(place_.lock).value();
+        listener_ = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+        sockaddr_un a{};
+        a.sun_family = AF_UNIX;
+        std::strcpy(a.sun_path, place_.socket.c_str());
+        ::unlink(a.sun_path);
+        if (::bind(listener_, reinterpret_cast<sockaddr*>(&a), sizeof a) != 0 ||
+            ::listen(listener_, 16) != 0)
+            ADD_FAILURE() << "cannot listen on " << a.sun_path;
+        thread_ = std::thread([this, way] { serve(way); });
+    }
+    ~HandHolder() { (void)stop(); }
+
+    // The messages it read, once it has stopped.
+    std::vector<std::string> stop() {
+        if (thread_.joinable()) {
+            ::shutdown(listener_, SHUT_RDWR); // ends an accept that waits
+            thread_.join();
+            ::close(listener_);
+        }
+        return messages_;
+    }
+
+private:
+    // The next launch's whole message; its connection in `fd`. False once stopped.
+    bool next(int& fd) {
+        fd = ::accept(listener_, nullptr, nullptr);
+        if (fd < 0)
+            return false;
+        std::string message;
+        char buffer[256];
+        for (ssize_t n; (n = ::read(fd, buffer, sizeof buffer)) > 0;)
+            message.append(buffer, static_cast<std::size_t>(n));
+        messages_.push_back(message);
+        return true;
+    }
+    void give_up() {
+        ::unlink(place_.socket.c_str());
+        lock_.reset();
+    }
+    void serve(Way way) {
+        int fd = -1;
+        switch (way) {
+        case Way::Acknowledges:
+            if (next(fd)) {
+                (void)!::write(fd, "\1", 1);
+                ::close(fd);
+            }
+            break;
+        case Way::ClosesUnanswered:
+            while (next(fd))
+                ::close(fd);
+            break;
+        case Way::GivesUpThenCloses:
+            if (next(fd)) {
+                give_up();
+                ::close(fd);
+            }
+            break;
+        case Way::ClosesThenGivesUp:
+            if (next(fd)) {
+                ::close(fd);
+                if (next(fd)) {
+                    give_up();
+                    ::close(fd);
+                }
+            }
+            break;
+        }
+    }
+
+    InstancePlace place_;
+    std::optional<ExclusiveLock> lock_;
+    int listener_ = -1;
+    std::thread thread_;
+    std::vector<std::string> messages_;
+};
+
+// A launch counts as handed over only on the holder's acknowledgement. A holder that closes
+// without one while it keeps the instance leaves the launch with neither once its time is up;
+// one that was ending leaves it the instance, whichever it let go of first.
+TEST_F(InstanceFiles, ALaunchIsHandedOverOnlyWhenAcknowledgedAndClaimsWhatAnEndingHolderLeft) {
+    using Way = HandHolder::Way;
+    // The launch's own limit where it is to succeed; a short one where it is to run out.
+    const struct {
+        Way way;
+        milliseconds limit;
+        bool handed_over, claimed;
+    } cases[] = {
+        {Way::Acknowledges, milliseconds(10000), true, false},
+        {Way::ClosesUnanswered, milliseconds(300), false, false},
+        {Way::GivesUpThenCloses, milliseconds(10000), false, true},
+        {Way::ClosesThenGivesUp, milliseconds(10000), false, true},
+    };
+    for (const auto& c : cases) {
+        const auto way = static_cast<int>(c.way);
+        HandHolder holder("app", c.way);
+        auto launch = claim_or_hand_over("app", "hola", 40, milliseconds(25), c.limit);
+        ASSERT_TRUE(launch.ok()) << way << ": " << launch.error().message;
+        EXPECT_EQ(launch->handed_over, c.handed_over) << way;
+        EXPECT_EQ(launch->claim.has_value(), c.claimed) << way;
+        launch->claim.reset();
+        const auto messages = holder.stop();
+        EXPECT_FALSE(messages.empty()) << way;
+        for (const std::string& m : messages)
+            EXPECT_EQ(m, "hola") << way;
+    }
+}
+
+// A launch whose message the claim's holder keeps and will never act on is told so, without an
+// acknowledgement, as the claim goes: by then the instance is free for it to claim.
+TEST_F(InstanceFiles, ALaunchLeftUnansweredIsToldAsTheClaimGoes) {
+    std::promise<InstanceReply> held;
+    auto claim = test_support::claim_keeping_reply("app", held);
+    ASSERT_TRUE(claim);
+    auto place = instance_place("app");
+    ASSERT_TRUE(place);
+    int launch = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    sockaddr_un a{};
+    a.sun_family = AF_UNIX;
+    std::strcpy(a.sun_path, place->socket.c_str());
+    ASSERT_EQ(::connect(launch, reinterpret_cast<sockaddr*>(&a), sizeof a), 0);
+    ASSERT_EQ(::write(launch, "x", 1), 1);
+    ::shutdown(launch, SHUT_WR);
+    const InstanceReply kept = held.get_future().get();
+
+    claim.reset();
+    char answer = 0;
+    EXPECT_EQ(::recv(launch, &answer, 1, MSG_DONTWAIT), 0) << "closed, unacknowledged";
+    ::close(launch);
+    auto again = claim_instance("app");
+    ASSERT_TRUE(again.ok());
+    EXPECT_TRUE(again->has_value());
 }
 
 } // namespace

@@ -405,6 +405,139 @@ def check_new_window(box):
     expect(not os.path.exists(box.opened), "no browser was started")
 
 
+# The till's page, with the frame its query names (or none, and it goes where "propia" says). With
+# "pide" it has a sale open: once the user has clicked on it, it asks before it is left, and only
+# then takes the frame.
+TILL = """<!doctype html><html><head><meta charset="utf-8"><style>
+html, body { margin: 0; height: 100%; }
+iframe { position: fixed; left: 0; top: 0; width: 100%; height: 100%; border: 0; }
+</style></head><body><script>
+const q = new URLSearchParams(location.search);
+let f = null;
+function frame() {
+  f = document.createElement("iframe");
+  f.src = q.get("marco"); // before it is in: the page's load waits for the frame's
+  document.body.appendChild(f);
+}
+addEventListener("message", (e) => {
+  if (e.data === "tecla") f.focus();
+  document.title = e.data;
+});
+if (q.has("marco") && !q.has("pide")) frame();
+addEventListener("load", () => setTimeout(() => {
+  if (q.has("propia")) location.href = q.get("propia");
+  else if (q.has("pide")) document.title = "clic";
+  else f.contentWindow.postMessage("ve", "*");
+}, 0));
+addEventListener("click", () => {
+  if (!q.has("pide") || f) return;
+  addEventListener("beforeunload", (e) => { e.preventDefault(); e.returnValue = ""; });
+  frame();
+  f.addEventListener("load", () => f.contentWindow.postMessage("ve", "*"));
+});
+</script></body></html>"""
+
+# Each way a frame has to send the page elsewhere once the page says "ve"; "oculto" through a
+# document of its own that sends no referrer; "clic" and "tecla" as the user acts in the frame.
+FRAME = """<!doctype html><html><head><meta charset="utf-8"></head>
+<body style="margin: 0; height: 100vh"><script>
+const q = new URLSearchParams(location.search), a = q.get("a"), way = q.get("modo");
+const ways = {
+  href: () => { top.location.href = a; },
+  replace: () => { top.location.replace(a); },
+  open: () => { open(a, "_top"); },
+  enlace: () => {
+    const l = document.body.appendChild(document.createElement("a"));
+    l.href = a; l.target = "_top"; l.click();
+  },
+  formulario: () => {
+    const f = document.body.appendChild(document.createElement("form"));
+    f.action = a; f.target = "_top"; f.submit();
+  },
+  oculto: () => {
+    const blank = document.body.appendChild(document.createElement("iframe")).contentWindow;
+    blank.Function("top.location.href = " + JSON.stringify(a))();
+  },
+};
+addEventListener("message", (e) => {
+  if (e.data === "alerta") alert("Sigo aquí");
+  if (e.data !== "ve") return;
+  if (way === "clic" || way === "tecla") {
+    addEventListener(way === "clic" ? "click" : "keydown", () => { top.location.href = a; });
+    parent.postMessage(way, "*");
+    return;
+  }
+  setTimeout(() => {
+    try {
+      ways[way]();
+    } catch (refused) {} // the engine may say no at once
+    setTimeout(() => parent.postMessage("intentado", "*"), 0);
+  }, 0);
+});
+</script></body></html>"""
+
+
+def check_frames(box):
+    from urllib.parse import urlencode
+    till, other = Server({"/caja": (200, {}, TILL)}), Server({})
+    # The other server is another origin of the page's site; by the name localhost, another site.
+    site = other.url.replace("127.0.0.1", "localhost")
+    try:
+        cases, expected = [], []
+
+        def case(frame, way, asked, goes=None, sale=False):
+            """The page with `frame` (or, with no frame, the page itself) sending the window to
+            `asked`; `goes`: where the window then goes, if it may; `sale`: the page asks before
+            it is left."""
+            n = len(cases)
+            query = ({"marco": "%s/marco?%s" % (frame, urlencode({"modo": way, "a": asked}))}
+                     if frame else {"propia": asked})
+            if sale:
+                query["pide"] = "1"
+            page = till.url + "/caja?" + urlencode(query)
+            cases.append({"page": page, "asked": asked + ("?" if way == "formulario" else ""),
+                          "frame": bool(frame)})
+            if goes:
+                expected.append({"case": n, "left_for": goes})
+                return
+            if sale:  # the engine asks it before the load goes out; the answer is to leave
+                expected.append({"case": n, "speaker": "", "text": LEAVE})
+            expected.extend([{"case": n, "stayed_on": page, "notice": ""},
+                             {"case": n, "text": "Sigo aquí",
+                              "speaker": "Una página incrustada en %s dice:" % frame}])
+
+        for server in (till, other):
+            server.routes["/marco"] = (200, {}, FRAME)
+        for n in range(20):
+            for server in (till, other):
+                server.routes["/fuera-%d" % n] = page("", "fuera")
+            other.routes["/redir-%d" % n] = (302, {"Location": till.url + "/fuera-%d" % n}, "")
+        fuera = lambda origin: "%s/fuera-%d" % (origin, len(cases))
+        hidden = 5
+        for way in ("href", "replace", "open", "enlace", "formulario", "oculto"):
+            case(other.url, way, fuera(other.url))
+        case(other.url, "href", "%s/redir-%d" % (other.url, len(cases)))  # to the page's origin
+        case(other.url, "href", fuera(site))  # to another site
+        case(site, "href", fuera(site))       # from another site
+        case(other.url, "href", fuera(other.url), sale=True)
+        case(None, None, fuera(other.url), goes=fuera(other.url))
+        case(till.url, "href", fuera(other.url), goes=fuera(other.url))
+        for way in ("clic", "tecla"):
+            case(other.url, way, fuera(other.url), goes=fuera(other.url))
+        code, res, out, err = box.run("frames", timeout=150, PROBE_CASES=json.dumps(cases))
+    finally:
+        till.close()
+        other.close()
+    expect(code == 0, "exit code %d" % code, out, err)
+    expect(res == expected + [{"exit": 0}],
+           "a frame of another origin moves the window only when the user acts in it", res)
+    expect(sum(p.startswith("/caja?") for p in till.paths()) == len(cases),
+           "each page stayed as it was: loaded once, by its case", till.paths())
+    frame_asked = [r for r in other.requests if r["path"] == "/fuera-%d" % hidden]
+    expect(frame_asked and "Referer" not in frame_asked[0]["headers"],
+           "the frame that hid itself asked with no referrer", frame_asked)
+
+
 def check_tls(box):
     ca, good_context, other_context = certificates(box.root)
     good = Server({"/index.html": page("location.href = '/loaded';"), "/loaded": page("", "ok")},
