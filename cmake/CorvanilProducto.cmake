@@ -7,6 +7,8 @@ set(CORVANIL_PRODUCTO_IDENTIFICADOR "com.corvanil.app")
 set(CORVANIL_PRODUCTO_ESQUEMA "corvanil")
 # The program's file name on this platform ("corvanil.exe" on Windows).
 set(CORVANIL_PRODUCTO_PROGRAMA "corvanil")
+# The install lock's file, in the user's private temporary folder.
+set(CORVANIL_PRODUCTO_CANDADO "instalacion.lock")
 
 configure_file(${CMAKE_CURRENT_LIST_DIR}/producto.hpp.in
                ${CMAKE_BINARY_DIR}/generado/corvanil/producto.hpp @ONLY)
@@ -20,4 +22,5 @@ set(CORVANIL_PRODUCTO_ENTORNO
     "CORVANIL_NOMBRE=${CORVANIL_PRODUCTO_NOMBRE}"
     "CORVANIL_VERSION=${CORVANIL_PRODUCTO_VERSION}"
     "CORVANIL_IDENTIFICADOR=${CORVANIL_PRODUCTO_IDENTIFICADOR}"
-    "CORVANIL_ARCHIVO_PROGRAMA=${CORVANIL_PRODUCTO_PROGRAMA}")
+    "CORVANIL_ARCHIVO_PROGRAMA=${CORVANIL_PRODUCTO_PROGRAMA}"
+    "CORVANIL_CANDADO=${CORVANIL_PRODUCTO_CANDADO}")

@@ -42,7 +42,7 @@ lib::Status instalar(const Instalacion& instalacion) {
         return lib::error(std::string(preparar) + carpeta.error().message);
     // Every installer of this user finds the same folder: one of them at a time writes, runs and
     // deletes the one setup file there.
-    auto turno = platform::try_exclusive_lock(carpeta->entry("instalacion.lock"));
+    auto turno = platform::try_exclusive_lock(carpeta->entry(producto::candado_instalacion));
     if (!turno)
         return lib::error(std::string(preparar) + turno.error().message);
     if (!*turno)

@@ -8,6 +8,7 @@
 #include "packaging/instalacion.hpp"
 #include "packaging/linea_ordenes.hpp"
 #include "packaging/registro.hpp"
+#include "packaging/turno.hpp"
 #include "platform/console.hpp"
 #include "platform/files.hpp"
 #include "platform/install_record.hpp"
@@ -57,9 +58,9 @@ class InstaladorDelPaquete : public Instalador {
 public:
     // `webview`: the web view runtime's check, made before the wizard started.
     InstaladorDelPaquete(Contenido contenido, Opciones opciones, fs::path carpeta,
-                         lib::Status webview)
+                         lib::Status webview, Turno& turno)
         : contenido_(contenido), opciones_(std::move(opciones)), carpeta_(std::move(carpeta)),
-          webview_(std::move(webview)) {}
+          webview_(std::move(webview)), turno_(turno) {}
 
     bool pasivo() const override { return opciones_.pasivo; }
     bool actualizacion() const override { return opciones_.actualizacion; }
@@ -80,6 +81,8 @@ public:
         avance.paso("Comprobando WebKitGTK");
         if (!webview_)
             return webview_;
+        if (auto s = turno_.tomar(false); !s)
+            return s;
         auto hecha = paquete::instalar(contenido_, opciones_, eleccion, avance);
         if (!hecha)
             return hecha.error();
@@ -106,31 +109,38 @@ private:
     Opciones opciones_;
     fs::path carpeta_;
     lib::Status webview_;
+    Turno& turno_;
     std::optional<Instalada> instalada_;
 };
 
 class DesinstaladorDelPaquete : public Desinstalador {
 public:
-    DesinstaladorDelPaquete(Opciones opciones, fs::path carpeta)
-        : opciones_(std::move(opciones)), carpeta_(std::move(carpeta)) {}
+    DesinstaladorDelPaquete(Opciones opciones, fs::path carpeta, Turno& turno)
+        : opciones_(std::move(opciones)), carpeta_(std::move(carpeta)), turno_(turno) {}
     bool pasivo() const override { return opciones_.pasivo; }
     fs::path carpeta() const override { return carpeta_; }
     lib::Status desinstalar(bool borrar_datos, Avance& avance) override {
+        if (auto s = turno_.tomar(false); !s)
+            return s;
         return paquete::desinstalar(carpeta_, opciones_.actualizacion, borrar_datos, avance);
     }
 
 private:
     Opciones opciones_;
     fs::path carpeta_;
+    Turno& turno_;
 };
 
-int instalar_paquete(const Carga& carga, const Opciones& opciones, const std::string& biblioteca) {
+int instalar_paquete(const Carga& carga, const Opciones& opciones, const std::string& biblioteca,
+                     Turno& turno) {
     auto carpeta = carpeta_instalacion();
     if (!carpeta)
         return fallar(aviso_sin_carpeta);
     const Contenido contenido = contenido_de(carga);
     if (opciones.silencioso) {
         if (auto s = comprobar_webview(opciones, biblioteca); !s)
+            return fallar(s.error().message);
+        if (auto s = turno.tomar(true); !s)
             return fallar(s.error().message);
         AvanceSilencioso avance;
         auto hecha = instalar(contenido, opciones,
@@ -148,19 +158,21 @@ int instalar_paquete(const Carga& carga, const Opciones& opciones, const std::st
     auto entrada = cargar_asistente(carga, simbolo_instalar);
     if (!entrada)
         return fallar("No se pudo abrir el asistente de instalación: " + entrada.error().message);
-    InstaladorDelPaquete instalador(contenido, opciones, *carpeta, std::move(webview));
+    InstaladorDelPaquete instalador(contenido, opciones, *carpeta, std::move(webview), turno);
     int codigo = reinterpret_cast<EntradaInstalar>(*entrada)(instalador);
     if (codigo == hecho && opciones.pasivo && opciones.abrir && instalador.instalada())
         (void)abrir_programa(instalador.instalada()->carpeta, opciones.argumentos);
     return codigo;
 }
 
-int desinstalar_paquete(const Carga& carga, const Opciones& opciones) {
+int desinstalar_paquete(const Carga& carga, const Opciones& opciones, Turno& turno) {
     auto propio = platform::current_exe();
     if (!propio)
         return fallar("No se encontró el desinstalador: " + propio.error().message);
     const fs::path carpeta = propio->parent_path();
     if (opciones.silencioso) {
+        if (auto s = turno.tomar(true); !s)
+            return fallar(s.error().message);
         AvanceSilencioso avance;
         if (auto s = desinstalar(carpeta, opciones.actualizacion, false, avance); !s)
             return fallar(s.error().message);
@@ -170,13 +182,15 @@ int desinstalar_paquete(const Carga& carga, const Opciones& opciones) {
     if (!entrada)
         return fallar("No se pudo abrir el asistente de desinstalación: " +
                       entrada.error().message);
-    DesinstaladorDelPaquete desinstalador(opciones, carpeta);
+    DesinstaladorDelPaquete desinstalador(opciones, carpeta, turno);
     return reinterpret_cast<EntradaDesinstalar>(*entrada)(desinstalador);
 }
 
 } // namespace
 
-int ejecutar(std::span<const std::string> argumentos, const std::string& biblioteca_webview) {
+int ejecutar(std::span<const std::string> argumentos, const std::string& biblioteca_webview,
+             std::chrono::milliseconds espera_turno) {
+    Turno turno(espera_turno);
     auto propio = platform::read_own_program();
     if (!propio)
         return fallar("No se pudo leer el paquete de instalación: " + propio.error().message);
@@ -186,10 +200,10 @@ int ejecutar(std::span<const std::string> argumentos, const std::string& bibliot
                       "). Descárgalo de nuevo.");
     const Opciones opciones = leer_opciones(argumentos);
     if (carga->papel == Papel::desinstalacion)
-        return desinstalar_paquete(*carga, opciones);
+        return desinstalar_paquete(*carga, opciones, turno);
     if (!carga->entrada(entrada_programa) || !carga->entrada(entrada_desinstalador))
         return fallar("El paquete de instalación está incompleto.");
-    return instalar_paquete(*carga, opciones, biblioteca_webview);
+    return instalar_paquete(*carga, opciones, biblioteca_webview, turno);
 }
 
 } // namespace corvanil::paquete

@@ -2,6 +2,7 @@
 // A lock that one process at a time holds, named by a file; the system lets it go when its
 // holder ends, however it ends.
 
+#include <chrono>
 #include <filesystem>
 #include <memory>
 #include <optional>
@@ -30,7 +31,14 @@ private:
 // another holder has it, in this process or another. The error is the system's text.
 lib::Result<std::optional<ExclusiveLock>> try_exclusive_lock(const std::filesystem::path& file);
 
-// As try_exclusive_lock, but waits while another holder has it.
-lib::Result<ExclusiveLock> exclusive_lock(const std::filesystem::path& file);
+// As try_exclusive_lock, but waits up to `limit` while another holder has it: none when it still
+// has it then.
+lib::Result<std::optional<ExclusiveLock>> exclusive_lock(const std::filesystem::path& file,
+                                                         std::chrono::milliseconds limit);
+
+// The lock on `file` that the program which started this one handed on to it (run_to_exit with a
+// lock), when this process holds it so; none otherwise. Asked once: the programs this process
+// starts never get it meanwhile.
+std::optional<ExclusiveLock> inherited_exclusive_lock(const std::filesystem::path& file);
 
 } // namespace platform

@@ -44,8 +44,9 @@ lib::Result<PrivateFolder> private_folder_in(const std::filesystem::path& shared
 // place of the user's own where nobody else can make names: the runtime folder
 // (XDG_RUNTIME_DIR), else the cache folder (XDG_CACHE_HOME, else ~/.cache), the first that only
 // this user can change. Once that folder stands, every process of the user takes it, also after
-// the name in `shared` has come free (choose_private_folder). When neither can be had, a Spanish
-// message that says so.
+// the name in `shared` has come free (choose_private_folder). Nothing is made in that place unless
+// a process falls back to it. When neither can be had, or another process of the user holds the
+// choice for more than a few seconds, a Spanish message that says so.
 lib::Result<PrivateFolder> private_folder_for(const std::filesystem::path& shared,
                                               std::string_view name);
 

@@ -1,5 +1,6 @@
 #pragma once
-// Child processes.
+// Child processes. A started program gets this process's standard handles and no other of its
+// open files, whoever in this process opened them and however.
 
 #include <cstdint>
 #include <filesystem>

@@ -4,8 +4,11 @@
 
 #include <chrono>
 #include <csignal>
+#include <fcntl.h>
 #include <fstream>
+#include <map>
 #include <random>
+#include <sstream>
 #include <sys/prctl.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
@@ -139,6 +142,28 @@ TEST_F(Instalar, SetupRunsSilentlyAndTheShellIsInPlace) {
     EXPECT_FALSE(fs::exists(fs::symlink_status(setup()))) << "the setup file is deleted";
     EXPECT_EQ(fs::status(carpeta_setup()).permissions() & fs::perms::all, fs::perms::owner_all);
     EXPECT_EQ(leer_version_instalada(*ruta_instalada()), producto::version);
+}
+
+// The setup gets the standard descriptors and the install lock alone, whatever else the installer
+// holds open (its toolkit's, its web engine's), close-on-exec or not.
+TEST_F(Instalar, TheSetupGetsTheStandardDescriptorsAndTheLockAlone) {
+    const fs::path lista = entorno.raiz / "descriptores";
+    entorno.poner("SETUP_FALSO_DESCRIPTORES", lista.string());
+    const int suelto = ::open("/dev/urandom", O_RDONLY);
+    ASSERT_GE(suelto, 3);
+    EXPECT_EQ(mensaje(instalar_setup()), "ok");
+    ::close(suelto);
+
+    std::map<int, std::string> recibidos;
+    std::istringstream in(leer(lista));
+    int fd;
+    std::string destino;
+    while (in >> fd >> destino)
+        recibidos[fd] = destino;
+    EXPECT_EQ(recibidos.size(), 4u);
+    for (int estandar : {0, 1, 2})
+        EXPECT_TRUE(recibidos.contains(estandar)) << estandar;
+    EXPECT_EQ(recibidos[3], (carpeta_setup() / producto::candado_instalacion).string());
 }
 
 TEST_F(Instalar, SetupOutcomes) {

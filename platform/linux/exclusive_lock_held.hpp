@@ -12,4 +12,11 @@ struct ExclusiveLock::Held {
     detail::Fd fd;
 };
 
+namespace detail {
+
+// The descriptor that a program started with a lock holds it by.
+inline constexpr int handed_lock_descriptor = 3;
+
+} // namespace detail
+
 } // namespace platform

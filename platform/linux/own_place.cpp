@@ -9,32 +9,33 @@
 #include <vector>
 
 #include "platform/env.hpp"
+#include "platform/linux/own_folder_rule.hpp"
 
 namespace platform::detail {
 
 namespace fs = std::filesystem;
 
 bool only_this_user_can_change(int folder) {
-    struct stat st {};
-    if (::fstat(folder, &st) != 0 || !S_ISDIR(st.st_mode) || st.st_uid != ::geteuid() ||
-        (st.st_mode & 022) != 0)
-        return false;
-    Fd below;
+    std::vector<FolderFacts> chain;
+    Fd held; // the folder looked at, once above `folder`
     int current = folder;
+    struct stat below {};
     for (int depth = 0; depth < 256; ++depth) {
+        struct stat st {};
+        if (::fstat(current, &st) != 0)
+            return false;
+        if (depth > 0 && st.st_dev == below.st_dev && st.st_ino == below.st_ino) {
+            // The top, its own parent. The groups are read only where one of them may write.
+            const Accounts accounts = group_may_write(chain) ? read_accounts() : Accounts{};
+            return only_user_can_change(chain, ::geteuid(), accounts);
+        }
+        chain.push_back({st.st_uid, st.st_gid, st.st_mode});
+        below = st;
         Fd above(::openat(current, "..", O_PATH | O_DIRECTORY | O_CLOEXEC));
-        struct stat up {};
-        if (above.get() < 0 || ::fstat(above.get(), &up) != 0)
+        if (above.get() < 0)
             return false;
-        if (up.st_dev == st.st_dev && up.st_ino == st.st_ino)
-            return true; // the top, its own parent
-        const bool owner = up.st_uid == ::geteuid() || up.st_uid == 0;
-        const bool kept = (up.st_mode & 022) == 0 || (up.st_mode & S_ISVTX) != 0;
-        if (!owner || !kept)
-            return false;
-        st = up;
-        below = std::move(above);
-        current = below.get();
+        held = std::move(above);
+        current = held.get();
     }
     return false;
 }

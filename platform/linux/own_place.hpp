@@ -10,8 +10,8 @@
 namespace platform::detail {
 
 // Only this user (and root) can make, rename or remove names in the open folder: it is this
-// user's and nobody else may write in it, and each folder above it is this user's or root's and
-// keeps what it holds from others (nobody else may write in it, or it is sticky).
+// user's and nobody else may write in it (the user's private group may), and each folder above it
+// is this user's or root's and keeps what it holds from others (only_user_can_change).
 bool only_this_user_can_change(int folder);
 
 // The folder at `path`, open, when only this user can change it (links followed: what counts is

@@ -1,6 +1,7 @@
 #include "platform/private_folder.hpp"
 
 #include <cerrno>
+#include <chrono>
 #include <fcntl.h>
 #include <optional>
 #include <string>
@@ -96,46 +97,30 @@ lib::Error taken(const fs::path& folder) {
                       " y no hay otra carpeta tuya en la que nadie más pueda escribir");
 }
 
-// The folder that the choice over what stands at the two places gives. Without `make`, none
-// when that folder is still to be made.
-lib::Result<std::optional<PrivateFolder>> choose_and_take(int parent, const fs::path& shared,
-                                                          const std::string& name,
-                                                          const std::optional<OwnPlace>& place,
-                                                          bool make) {
-    // A name found free may be taken by another user before it is made here: the choice is then
-    // made again over what stands now.
-    for (int round = 0; round < 4; ++round) {
-        auto in_shared = look_at(parent, name);
-        if (!in_shared)
-            return in_shared.error();
-        std::optional<Look> fallback;
-        if (place && !place->missing) {
-            auto found = look_at(place->fd.get(), name);
-            if (!found)
-                return found.error();
-            fallback = std::move(*found);
-        } else if (place) {
-            fallback = Look{Standing::missing, Fd(), ENOENT};
-        }
-        const auto choice = choose_private_folder(
-            {in_shared->standing,
-             fallback ? std::optional<Standing>(fallback->standing) : std::nullopt});
-        if (choice == PrivateFolderChoice::none)
-            return taken(shared / name);
-        const bool falls_back = choice == PrivateFolderChoice::fallback;
-        Look& chosen = falls_back ? *fallback : *in_shared;
-        const fs::path path = (falls_back ? place->path : shared) / name;
-        if (chosen.standing == Standing::own)
-            return std::optional<PrivateFolder>(folder_of(std::move(chosen.folder), path));
-        if (!make)
-            return std::optional<PrivateFolder>();
-        auto made = make_and_look(falls_back ? place->fd.get() : parent, name);
-        if (!made)
-            return made.error();
-        if (made->standing == Standing::own)
-            return std::optional<PrivateFolder>(folder_of(std::move(made->folder), path));
-    }
-    return taken(shared / name);
+// How long a process waits for another process of the user to make its choice: a few system
+// calls, unless that process hangs.
+constexpr std::chrono::seconds choice_wait(5);
+
+lib::Error choice_held(const fs::path& lock) {
+    return lib::error("otro proceso de tu usuario tiene tomado " + lock.string() +
+                      " desde hace más de " + std::to_string(choice_wait.count()) +
+                      " segundos, y mientras lo tenga no se puede elegir tu carpeta privada");
+}
+
+// The lock under which a process of the user makes its folder in `place`, beside it. The error
+// says why when another process holds it past the wait.
+lib::Result<ExclusiveLock> take_turn(const OwnPlace& place, const std::string& lock_name) {
+    auto lock = exclusive_lock(through(place.fd.get(), lock_name), choice_wait);
+    if (!lock)
+        return lock.error();
+    if (!*lock)
+        return choice_held(place.path / lock_name);
+    return std::move(**lock);
+}
+
+bool stands_in(const OwnPlace& place, const std::string& name) {
+    struct stat st {};
+    return !place.missing && ::fstatat(place.fd.get(), name.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0;
 }
 
 } // namespace
@@ -159,27 +144,76 @@ lib::Result<PrivateFolder> private_folder_in(const fs::path& shared, std::string
 
 lib::Result<PrivateFolder> private_folder_for(const fs::path& shared, std::string_view name) {
     const std::string own = own_name(name);
+    const std::string lock_name = own + ".lock";
     Fd parent(::open(shared.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC));
     if (parent.get() < 0)
         return os_error(errno);
-    // A folder that stands already is taken at once, as every process of the user takes it.
-    auto standing = choose_and_take(parent.get(), shared, own, own_place(false), false);
-    if (!standing)
-        return standing.error();
-    if (*standing)
-        return std::move(**standing);
 
-    // Something is to be made: by one process of the user at a time, so that a process that
-    // falls back and one that makes the shared folder cannot both do so.
-    auto place = own_place(true);
+    // The fallback is made only under the lock beside it, which is made first; the shared folder
+    // without it, but whoever finds that folder looks for the lock after it and, when it stands,
+    // chooses again under it. So a process that falls back and one that takes the shared folder
+    // never choose apart, and nothing is made in a place of the user's own while nobody falls
+    // back.
     std::optional<ExclusiveLock> turn;
-    if (place)
-        if (auto lock = exclusive_lock(through(place->fd.get(), own + ".lock")))
+    // A name found free may be taken by another user before it is made here: the choice is then
+    // made again over what stands now.
+    for (int round = 0; round < 8; ++round) {
+        auto in_shared = look_at(parent.get(), own);
+        if (!in_shared)
+            return in_shared.error();
+        // Looked at after the shared folder, so that a lock made before that look is seen.
+        std::optional<OwnPlace> place = own_place(false);
+        std::optional<Look> fallback;
+        if (place && !place->missing) {
+            auto found = look_at(place->fd.get(), own);
+            if (!found)
+                return found.error();
+            fallback = std::move(*found);
+        } else if (place) {
+            fallback = Look{Standing::missing, Fd(), ENOENT};
+        }
+        const auto choice = choose_private_folder(
+            {in_shared->standing,
+             fallback ? std::optional<Standing>(fallback->standing) : std::nullopt});
+        if (choice == PrivateFolderChoice::none)
+            return taken(shared / own);
+
+        if (choice == PrivateFolderChoice::fallback) {
+            if (fallback->standing == Standing::own)
+                return folder_of(std::move(fallback->folder), place->path / own);
+            if (!turn) {
+                auto made_place = own_place(true);
+                if (!made_place)
+                    return taken(shared / own);
+                auto lock = take_turn(*made_place, lock_name);
+                if (!lock)
+                    return lock.error();
+                turn = std::move(*lock);
+                continue; // look again, holding it
+            }
+            if (!place || place->missing)
+                return taken(shared / own);
+            auto made = make_and_look(place->fd.get(), own);
+            if (!made)
+                return made.error();
+            continue;
+        }
+
+        if (in_shared->standing == Standing::missing) {
+            if (auto made = make_and_look(parent.get(), own); !made)
+                return made.error();
+            continue;
+        }
+        if (!turn && place && stands_in(*place, lock_name)) {
+            auto lock = take_turn(*place, lock_name);
+            if (!lock)
+                return lock.error();
             turn = std::move(*lock);
-    auto made = choose_and_take(parent.get(), shared, own, place, true);
-    if (!made)
-        return made.error();
-    return std::move(**made);
+            continue;
+        }
+        return folder_of(std::move(in_shared->folder), shared / own);
+    }
+    return taken(shared / own);
 }
 
 lib::Result<PrivateFolder> private_temp_folder() {

@@ -4,6 +4,7 @@
 #include <csignal>
 #include <cstdlib>
 #include <fcntl.h>
+#include <optional>
 #include <spawn.h>
 #include <sys/prctl.h>
 #include <sys/resource.h>
@@ -24,10 +25,11 @@ using detail::argv_of;
 
 lib::Result<pid_t> spawn(const std::string& program, const std::vector<std::string>& args,
                          const posix_spawnattr_t* attr = nullptr,
-                         const posix_spawn_file_actions_t* actions = nullptr) {
+                         std::optional<detail::HandedOn> handed = std::nullopt) {
     auto argv = argv_of(program, args);
+    const detail::ChildDescriptors descriptors(handed);
     pid_t pid;
-    int rc = posix_spawnp(&pid, program.c_str(), actions, attr, argv.data(), environ);
+    int rc = posix_spawnp(&pid, program.c_str(), descriptors.actions(), attr, argv.data(), environ);
     if (rc != 0)
         return lib::error("cannot start " + program + ": " + lib::os_error_text(rc));
     return pid;
@@ -107,6 +109,16 @@ lib::Result<int> run_and_wait(const std::string& program, const std::vector<std:
             failed = ESRCH;
         if (!failed && output >= 0 && ::dup2(output, STDOUT_FILENO) < 0)
             failed = errno;
+        // The program gets 0 to 2 alone; the report, close-on-exec, waits as 3 for the exec.
+        int reporting = report[1];
+        if (!failed && reporting != 3) {
+            if (::dup3(reporting, 3, O_CLOEXEC) < 0)
+                failed = errno;
+            else
+                reporting = 3;
+        }
+        if (!failed)
+            ::closefrom(4);
         if (!failed && bounds.max_file_size) {
             // A write past the limit then fails instead of ending the child.
             ::signal(SIGXFSZ, SIG_IGN);
@@ -119,7 +131,7 @@ lib::Result<int> run_and_wait(const std::string& program, const std::vector<std:
             ::execve(file.c_str(), argv.data(), environ);
             failed = errno;
         }
-        (void)!::write(report[1], &failed, sizeof failed);
+        (void)!::write(reporting, &failed, sizeof failed);
         ::_exit(127);
     }
     int fork_error = pid < 0 ? errno : 0;
@@ -161,11 +173,11 @@ lib::Status start_reaped(const std::string& program, const std::vector<std::stri
 
 lib::Status detail::start_in_new_session(const std::string& program,
                                          const std::vector<std::string>& args,
-                                         const posix_spawn_file_actions_t* actions) {
+                                         std::optional<HandedOn> handed) {
     posix_spawnattr_t attr;
     posix_spawnattr_init(&attr);
     posix_spawnattr_setflags(&attr, POSIX_SPAWN_SETSID);
-    auto pid = spawn(program, args, &attr, actions);
+    auto pid = spawn(program, args, &attr, handed);
     posix_spawnattr_destroy(&attr);
     if (!pid)
         return pid.error();
@@ -175,7 +187,7 @@ lib::Status detail::start_in_new_session(const std::string& program,
 }
 
 lib::Status start_detached(const std::string& program, const std::vector<std::string>& args) {
-    return detail::start_in_new_session(program, args, nullptr);
+    return detail::start_in_new_session(program, args);
 }
 
 lib::Result<std::filesystem::path> current_exe() {

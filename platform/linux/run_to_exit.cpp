@@ -2,6 +2,7 @@
 
 #include <cerrno>
 #include <chrono>
+#include <optional>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <thread>
@@ -16,9 +17,11 @@ namespace platform {
 namespace {
 
 lib::Result<int> run(const std::filesystem::path& program, const std::vector<std::string>& args,
-                     const posix_spawn_file_actions_t* actions) {
+                     std::optional<detail::HandedOn> handed) {
     const std::string path = program.string();
     std::vector<char*> argv = detail::argv_of(path, args);
+    const detail::ChildDescriptors descriptors(handed);
+    const posix_spawn_file_actions_t* actions = descriptors.actions();
 
     pid_t pid = 0;
     int rc = ::posix_spawn(&pid, path.c_str(), actions, nullptr, argv.data(), environ);
@@ -45,20 +48,14 @@ lib::Result<int> run(const std::filesystem::path& program, const std::vector<std
 
 lib::Result<int> run_to_exit(const std::filesystem::path& program,
                              const std::vector<std::string>& args) {
-    return run(program, args, nullptr);
+    return run(program, args, std::nullopt);
 }
 
 lib::Result<int> run_to_exit(const std::filesystem::path& program,
                              const std::vector<std::string>& args, const ExclusiveLock& lock) {
-    // Duplicated onto itself, the lock's descriptor stays open across the exec in that child
-    // alone: no other program this process starts meanwhile gets it.
-    const int fd = lock.held().fd.get();
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_adddup2(&actions, fd, fd);
-    auto code = run(program, args, &actions);
-    posix_spawn_file_actions_destroy(&actions);
-    return code;
+    // Handed on in that child alone: no other program this process starts meanwhile gets it.
+    return run(program, args,
+               detail::HandedOn{lock.held().fd.get(), detail::handed_lock_descriptor});
 }
 
 } // namespace platform

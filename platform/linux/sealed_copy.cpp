@@ -2,7 +2,6 @@
 
 #include <cerrno>
 #include <fcntl.h>
-#include <spawn.h>
 #include <sys/mman.h>
 #include <sys/sendfile.h>
 #include <sys/stat.h>
@@ -100,12 +99,8 @@ std::string_view SealedCopy::stdin_program() {
 
 lib::Status SealedCopy::start_detached(const std::string& program,
                                        const std::vector<std::string>& args) const {
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_adddup2(&actions, sealed_->file.get(), STDIN_FILENO);
-    lib::Status status = detail::start_in_new_session(program, args, &actions);
-    posix_spawn_file_actions_destroy(&actions);
-    return status;
+    return detail::start_in_new_session(program, args,
+                                        detail::HandedOn{sealed_->file.get(), STDIN_FILENO});
 }
 
 } // namespace platform

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <csignal>
 #include <filesystem>
 #include <fstream>
@@ -78,6 +79,39 @@ TEST(ExclusiveLock, OneHolderAtATimeUntilItLetsGoOrIsKilled) {
     auto through_link = try_exclusive_lock(scratch.root / "enlace.lock");
     ASSERT_FALSE(through_link);
     EXPECT_EQ(through_link.error().message, "Too many levels of symbolic links (os error 40)");
+}
+
+// Waiting is bounded: while another process holds the lock to the end of the wait, none; once it
+// lets go, the lock.
+TEST(ExclusiveLock, AWaitThatEndsWithoutTheLock) {
+    test_support::ScratchFolder scratch("exclusive-lock-test");
+    const fs::path file = scratch.root / "instalacion.lock";
+    int ready[2], release[2];
+    ASSERT_EQ(::pipe(ready), 0);
+    ASSERT_EQ(::pipe(release), 0);
+    pid_t holder = ::fork();
+    if (holder == 0) {
+        auto lock = try_exclusive_lock(file);
+        (void)!::write(ready[1], lock && *lock ? "t" : "x", 1);
+        char c;
+        (void)!::read(release[0], &c, 1);
+        ::_exit(0);
+    }
+    char c = '?';
+    ASSERT_EQ(::read(ready[0], &c, 1), 1);
+    ASSERT_EQ(c, 't');
+
+    auto waited = exclusive_lock(file, std::chrono::milliseconds(300));
+    ASSERT_TRUE(waited) << waited.error().message;
+    EXPECT_FALSE(*waited) << "held throughout";
+
+    (void)!::write(release[1], "x", 1);
+    ::waitpid(holder, nullptr, 0);
+    auto after = exclusive_lock(file, std::chrono::seconds(60));
+    ASSERT_TRUE(after);
+    EXPECT_TRUE(*after);
+    for (int fd : {ready[0], ready[1], release[0], release[1]})
+        ::close(fd);
 }
 
 // A program started with the lock holds it as long as it runs: the lock outlasts a holder that is

@@ -2,17 +2,22 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <fstream>
 #include <functional>
 #include <optional>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <thread>
 #include <unistd.h>
 #include <vector>
 
 #include "platform/env.hpp"
+#include "platform/exclusive_lock.hpp"
 #include "platform/files.hpp"
 #include "platform/run_to_exit.hpp"
+#include "platform/tests/made_up_accounts.hpp"
 #include "platform/tests/other_user.hpp"
 #include "platform/tests/scratch_folder.hpp"
 
@@ -122,8 +127,12 @@ protected:
     SavedVariables saved{"TEMP", "TMPDIR", "XDG_RUNTIME_DIR", "XDG_CACHE_HOME", "HOME"};
     Shared shared;
     test_support::ScratchFolder home{"private-folder-home"};
+    test_support::ScratchFolder facts{"private-folder-facts"};
     const fs::path runtime = home.root / "run", cache = home.root / "cache";
     const fs::path squat = shared.expected("corvanil");
+    const std::string taken_message =
+        "otro usuario ocupa " + squat.string() +
+        " y no hay otra carpeta tuya en la que nadie más pueda escribir";
 
     void SetUp() override {
         ::chmod(shared.root.c_str(), 01777);
@@ -135,6 +144,14 @@ protected:
         ::setenv("XDG_RUNTIME_DIR", runtime.c_str(), 1);
         ::setenv("XDG_CACHE_HOME", cache.c_str(), 1);
         ::setenv("HOME", home.root.c_str(), 1);
+    }
+
+    // The accounts the platform reads: this user's primary group is theirs alone, or another
+    // account is in it too.
+    std::optional<test_support::MadeUpAccounts> made_up;
+    void accounts(bool group_alone) {
+        made_up.reset();
+        made_up.emplace(facts.root, group_alone);
     }
 
     // Another user takes this user's name in the shared folder, or gives it up.
@@ -217,6 +234,7 @@ TEST_F(Places, ASquatThatComesAndGoesSplitsNoProcesses) {
 // A place to fall back to that another user can change is never used, nor is anything made in
 // it: a squat then leaves a message that says why.
 TEST_F(Places, UnsafePlacesToFallBackToAreNeverUsed) {
+    accounts(false);
     squat_as_other_user(true);
     const fs::path open_to_all = home.root / "como-tmp";
     const fs::path someone_elses = home.root / "de-otro";
@@ -233,8 +251,7 @@ TEST_F(Places, UnsafePlacesToFallBackToAreNeverUsed) {
     ASSERT_EQ(::chown(in_someone_elses.parent_path().c_str(), 65534, 65534), 0);
     fs::create_directory(in_someone_elses); // this user's own, where the other user can swap it
 
-    const std::string message = "otro usuario ocupa " + squat.string() +
-                                " y no hay otra carpeta tuya en la que nadie más pueda escribir";
+    const std::string& message = taken_message;
     struct Case {
         const char* what;
         std::optional<fs::path> runtime, cache;
@@ -243,7 +260,8 @@ TEST_F(Places, UnsafePlacesToFallBackToAreNeverUsed) {
         {"a runtime folder of another user", someone_elses, std::nullopt},
         {"a cache folder open to all", std::nullopt, open_to_all},
         {"a cache folder in another user's folder", std::nullopt, in_someone_elses},
-        {"a cache folder that its group may write", std::nullopt, group_writes},
+        {"a cache folder that a group with another user in it may write", std::nullopt,
+         group_writes},
         {"both unsafe", open_to_all, in_someone_elses},
     };
     ::unsetenv("HOME");
@@ -261,6 +279,107 @@ TEST_F(Places, UnsafePlacesToFallBackToAreNeverUsed) {
     ::setenv("XDG_CACHE_HOME", cache.c_str(), 1);
     EXPECT_EQ(folder_or_error(), (cache / ("corvanil-" + uid)).string());
     EXPECT_TRUE(fs::is_empty(open_to_all));
+}
+
+// A place of the user's that the user's private group may write in (umask 002 makes ~/.cache
+// 0775) is the user's own: a squat blocks nothing there. A group with another user in it may not.
+TEST_F(Places, APlaceThatTheUsersPrivateGroupMayWriteIsTheirOwn) {
+    ::unsetenv("XDG_RUNTIME_DIR");
+    fs::create_directory(cache);
+    ::chmod(cache.c_str(), 0775);
+    ASSERT_EQ(::mkfifo(squat.c_str(), 0600), 0); // anything at the name counts as taken
+    accounts(true);
+    EXPECT_EQ(folder_or_error(), (cache / ("corvanil-" + uid)).string());
+    accounts(false);
+    EXPECT_EQ(folder_or_error(), taken_message) << "nor is what was made there used then";
+}
+
+// While nobody has to fall back, nothing is made in the user's places: neither the cache folder
+// nor a lock there.
+TEST_F(Places, NothingIsMadeInTheUsersPlacesWhileNobodyFallsBack) {
+    for (bool with_runtime : {true, false})
+        for (bool cache_stands : {false, true}) {
+            fs::remove_all(squat);
+            fs::remove_all(cache);
+            if (cache_stands)
+                fs::create_directory(cache);
+            with_runtime ? ::setenv("XDG_RUNTIME_DIR", runtime.c_str(), 1)
+                         : ::unsetenv("XDG_RUNTIME_DIR");
+            EXPECT_EQ(folder_or_error(), squat.string());
+            EXPECT_TRUE(fs::is_empty(runtime));
+            EXPECT_EQ(fs::exists(cache), cache_stands);
+            EXPECT_TRUE(!cache_stands || fs::is_empty(cache));
+        }
+}
+
+// Another process of the user that holds the choice (stopped, say) holds it only so long: then a
+// Spanish message says why no folder could be had.
+TEST_F(Places, AChoiceHeldByAnotherProcessIsWaitedForAFewSecondsOnly) {
+    ASSERT_EQ(::mkfifo(squat.c_str(), 0600), 0);
+    const fs::path lock = runtime / ("corvanil-" + uid + ".lock");
+    auto held = try_exclusive_lock(lock);
+    ASSERT_TRUE(held && *held);
+    EXPECT_EQ(folder_or_error(),
+              "otro proceso de tu usuario tiene tomado " + lock.string() +
+                  " desde hace más de 5 segundos, y mientras lo tenga no se puede elegir tu "
+                  "carpeta privada");
+    *held = std::nullopt;
+    EXPECT_EQ(folder_or_error(), (runtime / ("corvanil-" + uid)).string());
+}
+
+// A process that finds the shared folder while another process of the user is falling back (it
+// holds the lock beside the fallback) takes the folder that one chooses, never the other.
+TEST_F(Places, AProcessThatFindsTheSharedFolderWhileAnotherFallsBackFollowsIt) {
+    ASSERT_TRUE(private_temp_folder()); // the shared folder stands
+    const fs::path lock = runtime / ("corvanil-" + uid + ".lock");
+    const fs::path fallback = runtime / ("corvanil-" + uid);
+
+    // The process that falls back, holding the lock until it is told to make its folder.
+    int ready[2], go_on[2], found[2];
+    ASSERT_EQ(::pipe(ready) | ::pipe(go_on) | ::pipe(found), 0);
+    const pid_t falling_back = ::fork();
+    if (falling_back == 0) {
+        auto held = try_exclusive_lock(lock);
+        (void)!::write(ready[1], held && *held ? "t" : "x", 1);
+        char c;
+        (void)!::read(go_on[0], &c, 1);
+        fs::create_directory(fallback);
+        ::chmod(fallback.c_str(), 0700);
+        ::_exit(0);
+    }
+    char c = '?';
+    ASSERT_EQ(::read(ready[0], &c, 1), 1);
+    ASSERT_EQ(c, 't');
+
+    const pid_t later = ::fork();
+    if (later == 0) {
+        const std::string path = folder_or_error();
+        (void)!::write(found[1], path.data(), path.size());
+        ::_exit(0);
+    }
+    ::close(found[1]);
+    const auto waits_for_it = [&] {
+        std::error_code ec;
+        for (const auto& fd : fs::directory_iterator("/proc/" + std::to_string(later) + "/fd", ec))
+            if (fs::read_symlink(fd.path(), ec) == lock)
+                return true;
+        return false;
+    };
+    int status = 0;
+    for (int i = 0; i < 20000 && !waits_for_it() && ::waitpid(later, &status, WNOHANG) == 0; ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    (void)!::write(go_on[1], "x", 1);
+    ::waitpid(falling_back, nullptr, 0);
+
+    std::string path;
+    char buffer[512];
+    ssize_t n;
+    while ((n = ::read(found[0], buffer, sizeof buffer)) > 0)
+        path.append(buffer, static_cast<std::size_t>(n));
+    ::waitpid(later, nullptr, 0);
+    for (int fd : {ready[0], ready[1], go_on[0], go_on[1], found[0]})
+        ::close(fd);
+    EXPECT_EQ(path, fallback.string());
 }
 
 // What is written into the folder and then run is reached as the folder was checked: renaming

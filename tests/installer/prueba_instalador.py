@@ -22,6 +22,7 @@ from ventana_instalador import (BIN, PUERTO, VENTANA_X, VERSION, PruebaInstalado
 PRUEBA = BIN / "tests/installer/instalar_corvanil_prueba"
 PRODUCCION = BIN / "installer/instalar_corvanil"
 PROGRAMA_FALSO = BIN / "tests/installer/programa_falso"
+CANDADO = os.environ["CORVANIL_CANDADO"]  # the install lock's file
 NO_INSTALADA = {"version": VERSION, "instalada": False, "version_instalada": None}
 INSTALADA = {"version": VERSION, "instalada": True, "version_instalada": VERSION}
 
@@ -211,6 +212,18 @@ return { segunda, minimizar: await llamar("minimizar") };""")
         self.assertEqual(self.js('return await llamar("estado");'), {"ok": INSTALADA})
         self.assertEqual(self.corridas(), "/S\n/S\n", "two runs, each silent")
         self.assertIsNone(p.poll())
+
+    def test_the_setup_gets_the_standard_descriptors_and_the_lock_alone(self):
+        """Whatever the installer's toolkit and web engine hold open, the setup it runs gets
+        descriptors 0 to 2 and, as 3, the install lock, nothing else."""
+        lista = self.raiz / "descriptores.txt"
+        p = self.lanzar(PRUEBA, SETUP_FALSO_DESCRIPTORES=str(lista))
+        self.ventana(p)
+        self.assertEqual(self.js('return await llamar("instalar");'), {"ok": None})
+        recibidos = dict(linea.split(" ", 1) for linea in lista.read_text().splitlines())
+        self.assertEqual(sorted(recibidos, key=int), ["0", "1", "2", "3"], recibidos)
+        self.assertEqual(recibidos["3"],
+                         str(self.raiz / "temp" / f"corvanil-{os.geteuid()}" / CANDADO))
 
     def test_cerrar_during_an_install(self):
         p = self.lanzar(PRUEBA, SETUP_FALSO_ESPERA_MS="3000")

@@ -6,6 +6,7 @@
 //   SETUP_FALSO_SENAL=<n>        ends by that signal
 //   SETUP_FALSO_CODIGO=<n>       exit code (default 0)
 //   SETUP_FALSO_CODIGOS=<a,b,..> exit code of the first, second, ... run (counted in the record)
+//   SETUP_FALSO_DESCRIPTORES=<file>  writes there the descriptors it got, "<number> <target>" each
 #include <chrono>
 #include <csignal>
 #include <cstdlib>
@@ -18,6 +19,7 @@
 #include "corvanil/producto.hpp"
 #include "platform/files.hpp"
 #include "platform/install_record.hpp"
+#include "tests/herramientas/descriptores.hpp"
 
 namespace prueba {
 std::string_view programa(); // the stand-in shell, built into this program
@@ -48,6 +50,10 @@ int codigo_de_la_lista(const char* lista, const char* registro) {
 }
 
 int main(int argc, char** argv) {
+    if (const char* archivo = std::getenv("SETUP_FALSO_DESCRIPTORES")) {
+        const std::string lista = prueba::descriptores_recibidos();
+        std::ofstream(archivo) << lista;
+    }
     const char* lista = std::getenv("SETUP_FALSO_CODIGOS");
     const int codigo = lista ? codigo_de_la_lista(lista, std::getenv("SETUP_FALSO_REGISTRO"))
                              : numero("SETUP_FALSO_CODIGO", 0);

@@ -1,6 +1,7 @@
 """A throw-away home for one test: the user's folders under a temporary folder, and runs of the
 setup package and its uninstaller in it."""
 import ctypes
+import fcntl
 import os
 import shutil
 import subprocess
@@ -12,6 +13,7 @@ from hogar_temporal import CARPETAS, hogar_temporal
 PAQUETE = Path(os.environ["PAQUETE"])
 PAQUETE_SIN_WEBVIEW = Path(os.environ["PAQUETE_SIN_WEBVIEW"])
 PAQUETE_ECO = Path(os.environ["PAQUETE_ECO"])
+PAQUETE_ESPERA_CORTA = Path(os.environ["PAQUETE_ESPERA_CORTA"])  # eco's, waiting 1 s for the lock
 PROGRAMA = Path(os.environ["PROGRAMA"])
 VENTANA_X = Path(os.environ["VENTANA_X"])
 CAPTURAS = Path(os.environ["CAPTURAS"])
@@ -20,6 +22,7 @@ NOMBRE = os.environ["CORVANIL_NOMBRE"]
 VERSION = os.environ["CORVANIL_VERSION"]
 IDENTIFICADOR = os.environ["CORVANIL_IDENTIFICADOR"]
 ARCHIVO_PROGRAMA = os.environ["CORVANIL_ARCHIVO_PROGRAMA"]
+CANDADO = os.environ["CORVANIL_CANDADO"]
 
 NADIE = 65534
 
@@ -52,6 +55,7 @@ class Hogar:
         self.config = self.raiz / "config"
         self.temp = self.raiz / "temp"
         self.procesos = []
+        self.candados = []
 
     # Where things land.
     @property
@@ -93,6 +97,32 @@ class Hogar:
         archivo = self.config / NOMBRE / f"{grupo}.conf"
         archivo.parent.mkdir(parents=True, exist_ok=True)
         archivo.write_text("".join(f"{n}={v}\n" for n, v in valores))
+
+    @property
+    def candado(self):
+        """The install lock, in the user's private folder in the home's temporary folder."""
+        return self.temp / f"corvanil-{os.geteuid()}" / CANDADO
+
+    def tomar_candado(self):
+        """Holds the install lock as another run would, until soltar_candado() or the home's end;
+        the open descriptor."""
+        self.candado.parent.mkdir(mode=0o700, exist_ok=True)
+        fd = os.open(self.candado, os.O_RDWR | os.O_CREAT | os.O_CLOEXEC, 0o600)
+        self.candados.append(fd)
+        fcntl.flock(fd, fcntl.LOCK_EX)
+        return fd
+
+    def soltar_candado(self):
+        for fd in self.candados:
+            fcntl.flock(fd, fcntl.LOCK_UN)
+
+    def espera_el_candado(self, p):
+        """True once the process `p` has the install lock's file open, to take it."""
+        try:
+            return any(os.readlink(f"/proc/{p.pid}/fd/{fd}") == str(self.candado)
+                       for fd in os.listdir(f"/proc/{p.pid}/fd"))
+        except OSError:
+            return False
 
     def archivos(self):
         """Every entry under the home's folders, relative to the root."""
@@ -143,6 +173,8 @@ class Hogar:
             return False
 
     def cerrar(self):
+        for fd in self.candados:
+            os.close(fd)
         for p in self.procesos:
             if p.poll() is None:
                 p.kill()

@@ -224,6 +224,35 @@ class Paginas(unittest.TestCase):
         self.assertTrue(os.access(h.desinstalador, os.X_OK))
 
 
+    def test_while_another_run_holds_the_install_lock_each_face_says_so(self):
+        """The wizard tells it on its failure page, the passive runs of the setup and of the
+        uninstaller show it and end by themselves: each with 2, leaving everything as it was."""
+        h = self.h
+        fuera_de_temp = lambda: [f for f in h.archivos() if not f.startswith("temp")]
+        h.tomar_candado()
+        antes = fuera_de_temp()
+        a = Asistente(h, PAQUETE)
+        a.teclas("alt+s", "alt+s", "alt+i")
+        a.captura("20-en-curso")
+        a.teclas("alt+c")
+        self.assertEqual(a.codigo(), 2)
+        self.assertEqual(fuera_de_temp(), antes)
+        h.soltar_candado()
+
+        self.instalar_en_silencio()
+        # An older version: a passive run over it does not uninstall it first.
+        entrada = dict(h.registro("Uninstall"))
+        entrada["DisplayVersion"] = "0.5.0"
+        h.escribir_registro("Uninstall", entrada.items())
+        h.tomar_candado()
+        estado = lambda: (fuera_de_temp(), h.registro(NOMBRE), h.registro("Uninstall"))
+        antes = estado()
+        for captura, orden in (("21-pasiva-en-curso", [PAQUETE, "/P"]),
+                               ("22-desinstalacion-en-curso", [h.desinstalador, "/P"])):
+            self.assertEqual(pasiva_sin_preguntas(h, orden, captura), 2, captura)
+            self.assertEqual(estado(), antes, captura)
+
+
 def pasiva_sin_preguntas(hogar, orden, captura):
     """Runs a passive run, which must end by itself and never ask; what its window showed last is
     saved as `captura`. Its exit code."""

@@ -10,8 +10,8 @@ from pathlib import Path
 from entrega import comprobar_entregado
 from hogar_temporal import CARPETAS
 from hogar import (ARCHIVO_PROGRAMA, IDENTIFICADOR, NOMBRE, PAQUETE, PAQUETE_ECO,
-                   PAQUETE_SIN_WEBVIEW, PROGRAMA, VERSION, Hogar, como_nadie, en_paginas,
-                   esperar, sin_poder_matar)
+                   PAQUETE_ESPERA_CORTA, PAQUETE_SIN_WEBVIEW, PROGRAMA, VERSION, Hogar, como_nadie,
+                   en_paginas, esperar, sin_poder_matar)
 
 ENTRADA = ["MainBinaryName", "DisplayName", "DisplayIcon", "DisplayVersion", "Publisher",
            "InstallLocation", "UninstallString", "NoModify", "NoRepair", "EstimatedSize"]
@@ -414,6 +414,55 @@ class Silenciosa(unittest.TestCase):
         self.instalar(paquete=PAQUETE_ECO)
         self.instalar("/R", paquete=PAQUETE_ECO)
         self.assertEqual(esperar(lambda: eco.exists() and eco.read_text()), "--\n")
+
+    def fuera_de_temp(self):
+        return [f for f in self.h.archivos() if not f.startswith("temp")]
+
+    def test_a_run_by_hand_waits_while_another_run_holds_the_install_lock(self):
+        """Every run holds the install lock while it writes: a silent setup or uninstaller that
+        starts meanwhile writes nothing until the lock is let go, then does its work."""
+        h = self.h
+        casos = [("the setup", PAQUETE, h.programa.exists),
+                 ("the uninstaller", h.desinstalador, lambda: not h.carpeta.exists())]
+        for nombre, programa, hecho in casos:
+            h.tomar_candado()
+            antes = self.fuera_de_temp()
+            p = subprocess.Popen([str(programa), "/S"], env=h.env,
+                                 stdout=subprocess.DEVNULL, stderr=subprocess.PIPE)
+            esperar(lambda: h.espera_el_candado(p) or p.poll() is not None)
+            self.assertIsNone(p.poll(), f"{nombre} waits for the lock")
+            self.assertEqual(self.fuera_de_temp(), antes, f"{nombre} writes nothing meanwhile")
+            h.soltar_candado()
+            _, error = p.communicate(timeout=120)
+            self.assertEqual(p.returncode, 0, error)
+            self.assertTrue(hecho(), nombre)
+
+    def test_a_silent_run_that_finds_the_lock_held_throughout_fails_and_says_so(self):
+        h = self.h
+        h.tomar_candado()
+        antes = self.fuera_de_temp()
+        r = h.correr("/S", paquete=PAQUETE_ESPERA_CORTA)
+        self.assertEqual((r.returncode, r.stderr.decode()),
+                         (2, "Ya hay una instalación en curso.\n"))
+        self.assertEqual(self.fuera_de_temp(), antes)
+
+    def test_the_lock_handed_on_is_kept_and_handed_no_further(self):
+        """The installer hands its lock on to the setup it runs, as descriptor 3: the setup holds
+        it through that and goes straight on; the program it starts gets neither that lock nor
+        anything else the setup had open."""
+        h = self.h
+        candado = h.tomar_candado()
+        suelto = os.open("/dev/null", os.O_RDONLY)
+        self.addCleanup(os.close, suelto)
+        r = subprocess.run(["sh", "-c", f'exec "$0" "$@" 3<&{candado} {candado}<&-',
+                            str(PAQUETE_ESPERA_CORTA), "/S", "/R"],
+                           env=h.env, pass_fds=(candado, suelto), capture_output=True,
+                           timeout=120)
+        self.assertEqual(r.returncode, 0, r.stderr)
+        recibidos = h.temp / "eco-descriptores.txt"
+        self.assertTrue(esperar(recibidos.exists), "the program started")
+        self.assertEqual(sorted(linea.split()[0] for linea in recibidos.read_text().splitlines()),
+                         ["0", "1", "2"], recibidos.read_text())
 
     def test_silent_uninstall_removes_what_the_setup_made_and_keeps_the_data(self):
         h = self.h

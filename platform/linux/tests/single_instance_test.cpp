@@ -17,6 +17,7 @@
 #include "platform/exclusive_lock.hpp"
 #include "platform/single_instance.hpp"
 #include "platform/tests/instance_place.hpp"
+#include "platform/tests/made_up_accounts.hpp"
 #include "platform/tests/other_user.hpp"
 
 namespace platform {
@@ -55,13 +56,17 @@ struct RunningInstance {
                         (*claim)->listen(16, milliseconds(5000),
                                          [](std::string, InstanceReply reply) { reply.taken(); });
             (void)!::write(ready[1], held ? "t" : "x", 1);
-            ::pause();
+            if (held)
+                ::pause();
             ::_exit(0);
         }
         ::close(ready[1]);
         char c = '?';
-        if (::read(ready[0], &c, 1) != 1 || c != 't')
+        if (::read(ready[0], &c, 1) != 1 || c != 't') {
+            if (pid > 0)
+                ::waitpid(pid, nullptr, 0); // it ends at once without the instance
             pid = -1;
+        }
         ::close(ready[0]);
     }
     ~RunningInstance() {
@@ -116,6 +121,35 @@ TEST_F(InstanceFiles, ASquatInTmpThatComesAndGoesSplitsNoInstances) {
     EXPECT_TRUE(sent) << sent.error().message;
     EXPECT_FALSE(fs::exists(fs::symlink_status(in_tmp)));
     EXPECT_TRUE(fs::is_empty(open_to_all));
+    ::unsetenv("XDG_CACHE_HOME");
+}
+
+// With no runtime folder (su, ssh, cron) and a cache folder at 0775 of the user's private group
+// (umask 002), what stands at the instance's name in /tmp still leaves one instance.
+TEST_F(InstanceFiles, ASquatInTmpWithACacheFolderOfThePrivateGroupSplitsNoInstances) {
+    const std::string name = "instance-test-grupo-" + std::to_string(::getpid());
+    const fs::path in_tmp = fs::path("/tmp") / (name + "-" + std::to_string(::geteuid()));
+    struct Cleanup {
+        fs::path p;
+        ~Cleanup() { fs::remove_all(p); }
+    } cleanup{in_tmp};
+    const fs::path cache = dir / "cache";
+    fs::create_directory(cache);
+    ::chmod(cache.c_str(), 0775);
+    ::unsetenv("XDG_RUNTIME_DIR");
+    ::setenv("XDG_CACHE_HOME", cache.c_str(), 1);
+    test_support::MadeUpAccounts accounts(dir / "maquina", true);
+    ASSERT_EQ(::mkfifo(in_tmp.c_str(), 0600), 0);
+
+    RunningInstance first(name);
+    ASSERT_GT(first.pid, 0) << "the first launch claims the instance";
+    auto later = claim_instance(name);
+    ASSERT_TRUE(later) << later.error().message;
+    EXPECT_FALSE(*later) << "a later launch finds the instance held";
+    auto sent = hand_over(name, "x", 5, milliseconds(25), milliseconds(5000));
+    EXPECT_TRUE(sent) << sent.error().message;
+    EXPECT_EQ(instance_place(name)->folder.path(),
+              cache / (name + "-" + std::to_string(::geteuid())));
     ::unsetenv("XDG_CACHE_HOME");
 }
 
