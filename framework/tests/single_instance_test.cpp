@@ -76,6 +76,10 @@ TEST(SingleInstance, ALaunchIsTakenOnlyByAnApplicationThatIsNotEnding) {
         EXPECT_EQ(called, c.ending ? std::vector<std::string>{}
                                    : std::vector<std::string>{"/caja corvanil://x"})
             << c.what;
+        // What is still posted (the exit asked elsewhere) holds the core; the loop that would run
+        // it is gone with the case.
+        std::lock_guard lock(core->posts_lock);
+        kept.posted.clear();
     }
 }
 
