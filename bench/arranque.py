@@ -17,6 +17,11 @@ import time
 from http.server import BaseHTTPRequestHandler, ThreadingHTTPServer
 from pathlib import Path
 
+AQUI = Path(__file__).resolve().parent
+sys.path.insert(0, str(AQUI.parent / "tests" / "herramientas"))
+from espera import esperar  # noqa: E402
+from procesos import terminar_hogar  # noqa: E402
+
 PUERTO = 47480
 PAGINA = (b"<!doctype html><meta charset=utf-8><title>Caja</title><h1>Caja</h1>"
           b"<script>addEventListener('load', () => fetch('/cargada'))</script>")
@@ -73,6 +78,16 @@ def entorno_de_casa(casa):
                 XDG_CACHE_HOME=str(casa / "cache"))
 
 
+def terminar(p, casa):
+    """Ends the program `p` and every process of its home `casa`, and waits for them all: the web
+    engine's helpers write their caches there as they end."""
+    if p.poll() is None:
+        os.killpg(p.pid, signal.SIGKILL)
+    p.wait()
+    if not terminar_hogar(casa):
+        raise RuntimeError(f"processes of {casa} would not end")
+
+
 @contextlib.contextmanager
 def en_casa(orden):
     """`orden` running in a throw-away home of its own (entorno_de_casa), and its environment;
@@ -86,20 +101,17 @@ def en_casa(orden):
         try:
             yield p, env
         finally:
-            os.killpg(p.pid, signal.SIGKILL)
-            p.wait()
+            terminar(p, casa)
 
 
 def ventana_de(pid, segundos=30):
     """The first window that the program `pid` shows."""
-    fin = time.monotonic() + segundos
-    while time.monotonic() < fin:
-        r = subprocess.run(["xdotool", "search", "--all", "--onlyvisible", "--pid", str(pid),
-                            "--name", ".*"], capture_output=True, text=True)
-        if r.stdout.split():
-            return int(r.stdout.split()[0])
-        time.sleep(0.05)
-    raise RuntimeError(f"the program {pid} showed no window")
+    ventanas = esperar(lambda: subprocess.run(
+        ["xdotool", "search", "--all", "--onlyvisible", "--pid", str(pid), "--name", ".*"],
+        capture_output=True, text=True).stdout.split(), segundos)
+    if not ventanas:
+        raise RuntimeError(f"the program {pid} showed no window")
+    return int(ventanas[0])
 
 
 def medir(orden, env):
@@ -107,15 +119,14 @@ def medir(orden, env):
     inicio = time.monotonic()
     p = subprocess.Popen(orden, env=env, start_new_session=True,
                          stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-    if not cargada.wait(60):
-        os.killpg(p.pid, signal.SIGKILL)
-        raise RuntimeError(f"{orden[0]} never loaded the page")
-    segundos = time.monotonic() - inicio
-    time.sleep(0.5)  # let the engine settle before reading its peak
-    memoria = pico_kib(descendientes(p.pid))
-    os.killpg(p.pid, signal.SIGKILL)
-    p.wait()
-    return segundos, memoria
+    try:
+        if not cargada.wait(60):
+            raise RuntimeError(f"{orden[0]} never loaded the page")
+        segundos = time.monotonic() - inicio
+        time.sleep(0.5)  # let the engine settle before reading its peak
+        return segundos, pico_kib(descendientes(p.pid))
+    finally:
+        terminar(p, env["LOCALAPPDATA"])
 
 
 def comparar(programas, puerto, base):
@@ -143,6 +154,7 @@ def comparar(programas, puerto, base):
         print(f"{nombre:18s} start to page loaded: median {resultados[nombre][0] * 1000:7.1f} ms"
               f"   peak memory: median {resultados[nombre][1] / 1024:7.1f} MiB")
     servidor.shutdown()
+    servidor.server_close()
     t0, m0 = resultados[base]
     for nombre, (t1, m1) in resultados.items():
         if nombre != base:

@@ -11,7 +11,7 @@ import tempfile
 import time
 from pathlib import Path
 
-from arranque import ventana_de
+from arranque import terminar, ventana_de
 
 VECES = int(os.environ.get("VECES", "10"))
 
@@ -63,9 +63,8 @@ def main():
                 actualizaciones.append(silenciosa(paquete, env))
                 shell.wait(timeout=10)
             finally:
-                if shell.poll() is None:
-                    shell.kill()
-                    shell.wait()
+                # The update closed the shell; its web engine's processes may still be at work.
+                terminar(shell, env["LOCALAPPDATA"])
         informe("silent update over a running shell", actualizaciones)
     return 0
 

@@ -16,12 +16,9 @@ from http.server import BaseHTTPRequestHandler, ThreadingHTTPServer
 from pathlib import Path
 
 from arranque import PUERTO, descendientes, en_casa, ventana_de
-
-AQUI = Path(__file__).resolve().parent
-sys.path.insert(0, str(AQUI.parent / "tests" / "herramientas"))
-from aviso import boton_del_aviso  # noqa: E402
-from espera import LIMITE, esperar  # noqa: E402
-from puntero import mover, raton  # noqa: E402
+from aviso import boton_del_aviso  # on the path that arranque puts the tests' tools on
+from espera import LIMITE, esperar
+from puntero import mover, raton
 
 PRIMERAS = 20  # tries before the first reading: what the first tries make once is no leak
 llegadas = queue.Queue()  # one event per try that reached the server, set to end it

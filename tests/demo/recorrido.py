@@ -32,8 +32,8 @@ from pathlib import Path
 from urllib.request import urlopen
 
 import aplicacion_demo
-from espera import esperar
 from hogar_temporal import entorno_de_hogar
+from procesos import procesos_del_hogar, terminar_hogar
 
 # A restarting shell starts its successor before it ends, but an update leaves a moment with only
 # the setup of the home running: the tour ends only once the home has stayed empty this long.
@@ -61,35 +61,6 @@ def puerto_libre(puerto):
                 return False
             raise
     return True
-
-
-def procesos_del_hogar(local):
-    """Every live process whose environment names the home: the shell across its restarts, the
-    setup an update runs, the installer, a browser the shell opened."""
-    marca = f"LOCALAPPDATA={local}".encode()
-    encontrados = []
-    for d in Path("/proc").iterdir():
-        if not d.name.isdigit() or int(d.name) == os.getpid():
-            continue
-        try:
-            if marca in (d / "environ").read_bytes().split(b"\0") and \
-                    (d / "stat").read_text().rsplit(")", 1)[1].split()[0] != "Z":
-                encontrados.append(int(d.name))
-        except (OSError, IndexError):
-            continue
-    return encontrados
-
-
-def terminar(local):
-    for senal in (signal.SIGTERM, signal.SIGKILL):
-        pids = procesos_del_hogar(local)
-        for pid in pids:
-            try:
-                os.kill(pid, senal)
-            except OSError:
-                pass
-        if not pids or esperar(lambda: not procesos_del_hogar(local), 5):
-            return
 
 
 def argumentos_de(pid):
@@ -398,7 +369,7 @@ class Recorrido:
         decir("no program of the tour's home is left: the tour ends")
 
     def cerrar(self):
-        terminar(self.local)
+        terminar_hogar(self.local, amable=True)
         for p in self.iniciados:
             p.wait()
         if hasattr(self, "demo"):

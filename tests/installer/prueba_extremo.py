@@ -5,11 +5,11 @@ removes it again; the shell's data stays throughout."""
 import os
 import subprocess
 import threading
-import time
 import unittest
 from pathlib import Path
 
 import aplicacion_demo
+from puntero import mover
 from ventana_instalador import BIN, VERSION, PruebaInstalador, esperar
 
 INSTALADOR = BIN / "tests/installer/instalar_corvanil_extremo"
@@ -27,7 +27,6 @@ class Extremo(PruebaInstalador):
         self.demo = aplicacion_demo.servir(DEMO_PUERTO, CERTIFICADOS / "servidor.pem",
                                            CERTIFICADOS / "servidor.key", str(self.peticiones))
         threading.Thread(target=self.demo.serve_forever, daemon=True).start()
-        self.addCleanup(self.cerrar_shells)
         self.addCleanup(self.demo.server_close)
         self.addCleanup(self.demo.shutdown)
 
@@ -42,13 +41,6 @@ class Extremo(PruebaInstalador):
             except OSError:
                 continue
         return encontrados
-
-    def cerrar_shells(self):
-        for pid in self.shells():
-            try:
-                os.kill(pid, 9)
-            except OSError:
-                pass
 
     def entradas(self):
         datos, config = self.raiz / "data", self.raiz / "config"
@@ -93,6 +85,7 @@ return [pantalla(), texto("detalle")];""", 70), ["s-listo", ""])
         # "Terminar" with its box ticked starts the installed shell, which loads the demo.
         self.assertTrue(self.js('return $("abrir").checked;'))
         self.pulsar(ventana, "terminar")
+        mover(0, 0)  # away from where the shell's page will be
         self.assertEqual(self.terminado(p), 0)
         shell = esperar(self.shells)
         self.assertEqual(len(shell), 1)
@@ -100,7 +93,10 @@ return [pantalla(), texto("detalle")];""", 70), ["s-listo", ""])
         self.assertTrue(esperar(lambda: self.peticiones.exists() and
                                 '"ruta": "/"' in self.peticiones.read_text()),
                         "the installed shell loaded the web application")
-        time.sleep(1)  # the page settles
+        # The demo's page says when it has been drawn.
+        dibujada = '"ruta": "/prueba/dibujada"'
+        self.assertTrue(esperar(lambda: dibujada in self.peticiones.read_text()),
+                        "the installed shell drew the web application")
         self.captura(self.ventana(shell[0]), "shell-instalado", medida=None)
         self.assertTrue(esperar(datos.is_dir), "the shell's data folder")
         (datos / "mio.txt").write_text("datos del usuario")

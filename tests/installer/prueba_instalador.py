@@ -1,7 +1,7 @@
 """The installer `instalar_corvanil` as a whole: its real window under Xvfb, in a throw-away home.
 
-The test build carries the stand-in setup, which the test tells its exit codes and how long it
-takes, and ends only shells of a name of its own. Each run saves the page's screens at 820x520 in
+The test build carries the stand-in setup, which the test tells its exit codes and when to go
+on, and ends only shells of a name of its own. Each run saves the page's screens at 820x520 in
 $INSTALADOR_CAPTURAS: bienvenida, bienvenida-actualizar, instalando, error and listo.
 """
 import json
@@ -16,8 +16,9 @@ from pathlib import Path
 from hogar_temporal import hogar_temporal
 from puerto import comprobar_puerto_tomado
 from puntero import geometria
-from recorrido import procesos_del_hogar
-from ventana_instalador import (BIN, PUERTO, VENTANA_X, VERSION, PruebaInstalador, esperar)
+from procesos import procesos_del_hogar
+from ventana_instalador import (BIN, LIMITE, PUERTO, VENTANA_X, VERSION, PruebaInstalador,
+                                esperar)
 
 PRUEBA = BIN / "tests/installer/instalar_corvanil_prueba"
 PRODUCCION = BIN / "installer/instalar_corvanil"
@@ -52,6 +53,8 @@ class Instalador(PruebaInstalador):
         super().setUp()
         self.registro = self.raiz / "setup.txt"
         self.marca = self.raiz / "abierto.txt"
+        # A setup started with SETUP_FALSO_SOLTAR=self.soltar runs until the test makes it.
+        self.soltar = self.raiz / "soltar"
         self.env.update({
             "SETUP_FALSO_REGISTRO": str(self.registro),
             "PROGRAMA_FALSO_MARCA": str(self.marca),
@@ -78,7 +81,7 @@ class Instalador(PruebaInstalador):
     def test_the_page_through_its_own_buttons(self):
         """Welcome, a failed install with its moving bar, the error, the retry, the done screen
         and the finish that starts the installed shell; every press a real click."""
-        p = self.lanzar(PRUEBA, SETUP_FALSO_CODIGOS="2,0", SETUP_FALSO_ESPERA_MS="6000")
+        p = self.lanzar(PRUEBA, SETUP_FALSO_CODIGOS="2,0", SETUP_FALSO_SOLTAR=str(self.soltar))
         ventana = self.ventana(p)
         r = self.js("""
 await document.fonts.ready;
@@ -105,6 +108,7 @@ return [pantalla(), pasos(), window.barra.slice(0, 5)];""")
         self.captura(ventana, "instalando")
         self.assertEqual(self.js("return pantalla();"), "s-instalando", "pictured while installing")
 
+        self.soltar.touch()  # the first setup ends, with 2; the retry's goes at once
         r = self.js("""await esperar(() => pantalla() === "s-error");
 return [texto("detalle"), pasos()];""")
         self.assertEqual(r, ["La instalación terminó con el código 2", ["hecho", "activo", ""]])
@@ -177,7 +181,7 @@ return bajo;""" % json.dumps(puntos))
 
     def test_commands_through_the_page_api(self):
         p = self.lanzar(PRUEBA, "--display=:99", "--class=otra", "/S", SETUP_FALSO_CODIGOS="2,0",
-                        SETUP_FALSO_ESPERA_MS="1500")  # the arguments change nothing
+                        SETUP_FALSO_SOLTAR=str(self.soltar))  # the arguments change nothing
         ventana = self.ventana(p)
         r = self.js("""
 const out = {};
@@ -194,18 +198,21 @@ return out;""")
         self.assertEqual(r["close"], {"err": "Command plugin:window|close not allowed by ACL"})
         self.assertEqual(r["title"], {"ok": "Instalar Corvanil"})
 
-        vigia = subprocess.Popen([str(VENTANA_X), "minimizada", str(ventana), "30"],
+        vigia = subprocess.Popen([str(VENTANA_X), "minimizada", str(ventana), str(LIMITE)],
                                  stdout=subprocess.PIPE, text=True)
+        self.addCleanup(vigia.stdout.close)
+        self.addCleanup(vigia.wait)
+        self.addCleanup(vigia.kill)
         self.assertEqual(vigia.stdout.readline().strip(), "escuchando")
+        self.js('window.primera = llamar("instalar");')
+        self.assertTrue(esperar(self.registro.exists), "the first one's setup runs")
         r = self.js("""
-window.primera = llamar("instalar");
-await dormir(300);
 const segunda = await llamar("instalar");
 return { segunda, minimizar: await llamar("minimizar") };""")
         self.assertEqual(r, {"segunda": {"err": "Ya hay una instalación en curso."},
                              "minimizar": {"ok": None}})
-        self.assertEqual(vigia.wait(timeout=10), 0, "the window asked to be minimised")
-        vigia.stdout.close()
+        self.assertEqual(vigia.wait(timeout=LIMITE), 0, "the window asked to be minimised")
+        self.soltar.touch()
         self.assertEqual(self.js("return await window.primera;"),
                          {"err": "La instalación terminó con el código 2"})
         self.assertEqual(self.js('return await llamar("instalar", { a: 1 });'), {"ok": None})
@@ -226,20 +233,23 @@ return { segunda, minimizar: await llamar("minimizar") };""")
                          str(self.raiz / "temp" / f"corvanil-{os.geteuid()}" / CANDADO))
 
     def test_cerrar_during_an_install(self):
-        p = self.lanzar(PRUEBA, SETUP_FALSO_ESPERA_MS="3000")
+        p = self.lanzar(PRUEBA, SETUP_FALSO_SOLTAR=str(self.soltar))
         self.ventana(p)
         self.js('llamar("instalar");')
         self.assertTrue(esperar(self.registro.exists), "the setup runs")
+        (setup,) = esperar(lambda: procesos_de(self.raiz.glob("temp/*/*-setup-*.exe")))
         self.js_aparte('await llamar("cerrar");')
-        self.assertEqual(self.terminado(p, 2.5), 0, "ends at once, without waiting")
+        self.assertEqual(self.terminado(p), 0)
+        self.assertTrue(vivo(setup), "the installer ended without waiting for its setup")
         setups = list((self.raiz / "temp").glob("*/*-setup-*.exe"))
         self.assertEqual(len(setups), 1, "the setup file stays while the setup runs on")
-        self.assertTrue(esperar(self.instalada.exists, 10), "the setup ran on by itself")
+        self.soltar.touch()
+        self.assertTrue(esperar(self.instalada.exists), "the setup ran on by itself")
 
     def test_a_killed_installers_setup_keeps_the_next_install_waiting(self):
         """An installer killed midway leaves its setup running: another installer's install is
         refused until that setup has ended, then it goes."""
-        p = self.lanzar(PRUEBA, SETUP_FALSO_ESPERA_MS="600000")
+        p = self.lanzar(PRUEBA, SETUP_FALSO_SOLTAR=str(self.soltar))  # never let go
         self.ventana(p)
         self.js('llamar("instalar");')
         self.assertTrue(esperar(self.registro.exists), "the setup runs")
@@ -266,8 +276,8 @@ return { segunda, minimizar: await llamar("minimizar") };""")
     def soltar_en_medio(self, ventana, que, orden="soltar"):
         """Drops `que` (a URI, or text with "soltar-texto") onto the middle of the window, once its
         page is drawn; the page must still be there."""
-        self.js("await document.fonts.ready;")
-        time.sleep(0.5)
+        self.js("""await document.fonts.ready;
+await new Promise((r) => requestAnimationFrame(() => requestAnimationFrame(r)));""")
         g = geometria(ventana)
         # The drag's source is a toolkit program too: it lives in the test's home.
         soltar = subprocess.run([str(VENTANA_X), orden, str(g["X"] + g["WIDTH"] // 2),

@@ -2,6 +2,7 @@
 // and ends as the test asks.
 //   SETUP_FALSO_REGISTRO=<file>  appends its arguments there
 //   SETUP_FALSO_ESPERA_MS=<n>    waits that long first
+//   SETUP_FALSO_SOLTAR=<file>    waits first until that file exists: the test lets it go
 //   SETUP_FALSO_NADA=1           installs nothing
 //   SETUP_FALSO_SENAL=<n>        ends by that signal
 //   SETUP_FALSO_CODIGO=<n>       exit code (default 0)
@@ -10,6 +11,7 @@
 #include <chrono>
 #include <csignal>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -64,6 +66,9 @@ int main(int argc, char** argv) {
         out << '\n';
     }
     std::this_thread::sleep_for(std::chrono::milliseconds(numero("SETUP_FALSO_ESPERA_MS", 0)));
+    if (const char* soltar = std::getenv("SETUP_FALSO_SOLTAR"))
+        while (!std::filesystem::exists(soltar))
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
     if (!std::getenv("SETUP_FALSO_NADA")) {
         auto carpeta = platform::install_folder(producto::nombre);
         if (!carpeta || !platform::create_folders(*carpeta) ||

@@ -4,6 +4,10 @@ The test builds' page is the installer page with one more script, which it loads
 server: the driver. It asks the server for pieces of script, runs each in the page (where the page
 API object calls the installer's commands), side by side, and sends back what they gave. The tests press the
 page's buttons with the real pointer, as a user does.
+
+Each page asks on a channel of its own, named by the page: a piece of script goes to the page of
+the installer the test started last, never to one that an earlier installer left, whose request
+may still be waiting at the server after its page is gone.
 """
 import itertools
 import json
@@ -17,9 +21,11 @@ import time
 import unittest
 from http.server import BaseHTTPRequestHandler, ThreadingHTTPServer
 from pathlib import Path
+from urllib.parse import parse_qs, urlsplit
 
-from espera import esperar
+from espera import LIMITE, esperar
 from hogar_temporal import hogar_temporal
+from procesos import terminar_hogar
 from puerto import servidor_en
 from puntero import geometria, mover, raton
 
@@ -33,6 +39,8 @@ VERSION = os.environ["CORVANIL_VERSION"]            # the carried version
 
 GUION = """(async () => {
   const servidor = "http://127.0.0.1:%d";
+  const pagina = Array.from(crypto.getRandomValues(new Uint8Array(16)),
+                            (b) => b.toString(16).padStart(2, "0")).join("");
   const Asincrona = (async () => {}).constructor;
   const correr = async (orden) => {
     let respuesta;
@@ -46,7 +54,7 @@ GUION = """(async () => {
   };
   for (;;) {
     try {
-      const r = await fetch(servidor + "/orden");
+      const r = await fetch(servidor + "/orden?pagina=" + pagina, { cache: "no-store" });
       if (r.status === 200) correr(await r.json());
     } catch (e) {
       await new Promise((r) => setTimeout(r, 100));
@@ -77,10 +85,12 @@ const llamar = async (nombre, args) => {
 
 
 class Servidor:
-    """Serves the driver and hands it the tests' pieces of script, one at a time."""
+    """Serves the driver and hands each page the tests' pieces of script meant for it, one at a
+    time."""
 
     def __init__(self):
-        self.ordenes = queue.Queue()
+        self.paginas = []  # each page that asked, in the order of its first request
+        self.ordenes = {}  # page -> the pieces of script waiting for it
         self.respuestas = {}
         self.llego = threading.Condition()
         self.rutas = []
@@ -97,6 +107,7 @@ class Servidor:
                     self.send_header("Content-Type", tipo)
                     self.send_header("Content-Length", str(len(cuerpo)))
                     self.send_header("Access-Control-Allow-Origin", "*")
+                    self.send_header("Cache-Control", "no-store")
                     self.end_headers()
                     self.wfile.write(cuerpo)
                 except (BrokenPipeError, ConnectionResetError):
@@ -104,11 +115,13 @@ class Servidor:
 
             def do_GET(self):
                 servidor.rutas.append(self.path)
-                if self.path == "/guion.js":
+                url = urlsplit(self.path)
+                if url.path == "/guion.js":
                     return self.responder(200, GUION.encode(), "text/javascript")
-                if self.path == "/orden":
+                if url.path == "/orden":
+                    pagina = parse_qs(url.query).get("pagina", [""])[0]
                     try:
-                        orden = servidor.ordenes.get(timeout=1)
+                        orden = servidor.cola(pagina).get(timeout=1)
                     except queue.Empty:
                         return self.responder(204)
                     return self.responder(200, json.dumps(orden).encode(), "application/json")
@@ -127,10 +140,29 @@ class Servidor:
         self.http.daemon_threads = True
         threading.Thread(target=self.http.serve_forever, daemon=True).start()
 
-    def enviar(self, js):
-        """Queues a piece of script; returns its number."""
+    def cola(self, pagina):
+        """The pieces of script waiting for `pagina`; a page met for the first time is noted."""
+        with self.llego:
+            if pagina not in self.ordenes:
+                self.paginas.append(pagina)
+                self.ordenes[pagina] = queue.Queue()
+                self.llego.notify_all()
+            return self.ordenes[pagina]
+
+    def cuantas(self):
+        with self.llego:
+            return len(self.paginas)
+
+    def pagina_tras(self, cuantas, segundos):
+        """The first page that asked after the first `cuantas`, waited for; None if none came."""
+        with self.llego:
+            self.llego.wait_for(lambda: len(self.paginas) > cuantas, segundos)
+            return self.paginas[cuantas] if len(self.paginas) > cuantas else None
+
+    def enviar(self, pagina, js):
+        """Queues a piece of script for `pagina`; returns its number."""
         numero = next(self.numeros)
-        self.ordenes.put({"id": numero, "js": AYUDA + js})
+        self.cola(pagina).put({"id": numero, "js": AYUDA + js})
         return numero
 
     def respuesta(self, numero, segundos):
@@ -160,29 +192,40 @@ class PruebaInstalador(unittest.TestCase):
         self.carpeta = self.raiz / "local" / PRODUCTO
         self.instalada = self.carpeta / PROGRAMA
         self.procesos = []
+        self.pagina = None  # the page of the installer started last, once it has asked
+        self.paginas_antes = 0
         CAPTURAS.mkdir(parents=True, exist_ok=True)
 
     def tearDown(self):
+        # Whatever the test started, and what those started (a setup, the web engine's helpers
+        # still writing their caches), ends before its home goes, also when the test failed.
         for p in self.procesos:
             if p.poll() is None:
                 p.kill()
+        terminar_hogar(self.raiz / "local")
+        for p in self.procesos:
             p.wait()
-        # The web engine's helpers may still be writing their caches there as they end.
-        for _ in range(20):
-            shutil.rmtree(self.raiz, ignore_errors=True)
-            time.sleep(0.1)
-            if not self.raiz.exists():
-                break
+        shutil.rmtree(self.raiz)
 
     def lanzar(self, programa, *argumentos, **variables):
+        """Starts `programa`; the pieces of script from now on go to the page it shows."""
+        self.pagina, self.paginas_antes = None, self.servidor.cuantas()
         p = subprocess.Popen([str(programa), *argumentos], env=dict(self.env, **variables),
                              stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
         self.procesos.append(p)
         return p
 
-    def js(self, cuerpo, segundos=30):
+    def pagina_actual(self):
+        """The page of the installer started last: the first that asked after that start."""
+        if self.pagina is None:
+            self.pagina = self.servidor.pagina_tras(self.paginas_antes, LIMITE)
+            if self.pagina is None:
+                self.fail("no page of the installer started last asked for the test's script")
+        return self.pagina
+
+    def js(self, cuerpo, segundos=LIMITE):
         """Runs the body of an async function in the page; its value."""
-        r = self.servidor.respuesta(self.servidor.enviar(cuerpo), segundos)
+        r = self.servidor.respuesta(self.js_aparte(cuerpo), segundos)
         if r is None:
             self.fail(f"the page did not answer: {cuerpo.strip()[:200]}")
         if "error" in r:
@@ -191,9 +234,9 @@ class PruebaInstalador(unittest.TestCase):
 
     def js_aparte(self, cuerpo):
         """Sends a piece of script without waiting for it; `respuesta_de` collects it."""
-        return self.servidor.enviar(cuerpo)
+        return self.servidor.enviar(self.pagina_actual(), cuerpo)
 
-    def respuesta_de(self, numero, segundos=30):
+    def respuesta_de(self, numero, segundos=LIMITE):
         r = self.servidor.respuesta(numero, segundos)
         self.assertIsNotNone(r, "the page answered")
         self.assertNotIn("error", r)
@@ -250,16 +293,17 @@ class PruebaInstalador(unittest.TestCase):
         return movida()
 
     def captura(self, ventana, nombre, medida=(820, 520)):
-        """Saves what the window shows, once the installer page's screen has played its
-        entrance (medida None: another program's window, saved as it is)."""
+        """Saves what the window shows, once the installer page has seen the pointer leave and
+        has played its screen's entrance and every change that followed (medida None: another
+        program's window, saved as it is)."""
+        mover(0, 0)  # nothing under the pointer
         if medida:
             self.js("""
+await esperar(() => !document.querySelector(":hover"));
 const finitas = document.getAnimations()
   .filter((a) => a.effect.getTiming().iterations !== Infinity);
 await Promise.allSettled(finitas.map((a) => a.finished));
 await new Promise((r) => requestAnimationFrame(() => requestAnimationFrame(r)));""")
-        mover(0, 0)  # nothing under the pointer
-        time.sleep(0.3)
         destino = CAPTURAS / f"{nombre}.png"
         subprocess.run([str(VENTANA_X), "captura", str(ventana), str(destino)], check=True,
                        timeout=20)
@@ -267,7 +311,7 @@ await new Promise((r) => requestAnimationFrame(() => requestAnimationFrame(r)));
             self.assertEqual(medida_png(destino), medida, destino)
         return destino
 
-    def terminado(self, p, segundos=15):
+    def terminado(self, p, segundos=LIMITE):
         try:
             return p.wait(timeout=segundos)
         except subprocess.TimeoutExpired:

@@ -10,6 +10,7 @@ import subprocess
 import unittest
 
 from hogar_temporal import hogar_temporal
+from procesos import terminar_hogar
 
 NAVEGADOR = os.environ["NAVEGADOR"]
 PAGINA = pathlib.Path(os.environ["PAGINA"]).resolve().as_uri()
@@ -104,6 +105,7 @@ class Navegador:
             self.p.kill()
             self.p.wait()
         self.p.stdout.close()
+        terminar_hogar(self.raiz / "local")  # its web engine's helpers, which may outlive it
         shutil.rmtree(self.raiz, ignore_errors=True)
 
 

@@ -9,6 +9,7 @@ from pathlib import Path
 
 from espera import esperar
 from hogar_temporal import CARPETAS, hogar_temporal
+from procesos import terminar_hogar
 
 PAQUETE = Path(os.environ["PAQUETE"])
 PAQUETE_SIN_WEBVIEW = Path(os.environ["PAQUETE_SIN_WEBVIEW"])
@@ -175,8 +176,12 @@ class Hogar:
     def cerrar(self):
         for fd in self.candados:
             os.close(fd)
+        # What the runs started too (a shell that a wizard opened, a copy still at work) ends
+        # before the home goes.
         for p in self.procesos:
             if p.poll() is None:
                 p.kill()
+        terminar_hogar(self.local)
+        for p in self.procesos:
             p.wait()
         shutil.rmtree(self.raiz, ignore_errors=True)

@@ -20,6 +20,7 @@ from urllib.parse import parse_qsl, urlencode, urlsplit
 import aplicacion_demo
 import recorrido
 from espera import LIMITE, esperar
+from procesos import procesos_del_hogar, terminar_hogar
 from sesion import CERTIFICADOS, PUERTO, VENTANA_X, captura
 
 RECORRIDO = Path(recorrido.__file__)
@@ -56,7 +57,7 @@ class Tour(unittest.TestCase):
         self.env = {k: v for k, v in os.environ.items()
                     if not k.startswith("XDG_") and k not in ("LOCALAPPDATA", "TEMP")}
         self.env.update(HOME=str(self.hogar), **sin_aplicaciones(self.raiz / "sistema"))
-        self.addCleanup(recorrido.terminar, self.local)
+        self.addCleanup(terminar_hogar, self.local)
         self.salida = []
 
     def recorrer(self, *mas):
@@ -111,7 +112,7 @@ class Tour(unittest.TestCase):
                 return None
 
         def uno():
-            pids = [p for p in recorrido.procesos_del_hogar(self.local)
+            pids = [p for p in procesos_del_hogar(self.local)
                     if programa(p) == instalado]
             return pids[0] if len(pids) == 1 else None
         return esperar(uno)
@@ -119,7 +120,7 @@ class Tour(unittest.TestCase):
     def restos(self):
         """What of the home still runs, to tell why the tour goes on."""
         restos = []
-        for pid in recorrido.procesos_del_hogar(self.local):
+        for pid in procesos_del_hogar(self.local):
             try:
                 restos.append(Path(f"/proc/{pid}/cmdline").read_bytes().replace(b"\0", b" "))
             except OSError:
@@ -206,7 +207,7 @@ class Tour(unittest.TestCase):
         self.assertTrue(esperar(lambda: p.poll() is not None), self.restos())
         self.assertEqual(p.returncode, 0)
         self.assertIn("no program of the tour's home is left: the tour ends", self.salida)
-        self.assertEqual(recorrido.procesos_del_hogar(self.local), [])
+        self.assertEqual(procesos_del_hogar(self.local), [])
         self.assertEqual(list(self.hogar.iterdir()), [], "nothing in the tour's own home")
         self.assertTrue((self.casa / "data" / "applications" /
                          f"{IDENTIFICADOR}-corvanil-handler.desktop").exists())
@@ -216,7 +217,7 @@ class Tour(unittest.TestCase):
         self.assertTrue(self.dibujadas(1))
         p.send_signal(signal.SIGINT)
         self.assertEqual(p.wait(timeout=LIMITE), 0)
-        self.assertEqual(recorrido.procesos_del_hogar(self.local), [])
+        self.assertEqual(procesos_del_hogar(self.local), [])
         self.assertTrue(recorrido.puerto_libre(PUERTO), "the demo is gone")
 
     def test_a_taken_port_stops_the_tour_at_once(self):
@@ -235,7 +236,7 @@ class Tour(unittest.TestCase):
                                  "process, and the demo needs it: free it, or give the demo "
                                  f"another port, e.g. PUERTO={PUERTO + 1} scripts/run instalador\n")
         self.assertFalse((self.local / NOMBRE).exists(), "nothing installed")
-        self.assertEqual(recorrido.procesos_del_hogar(self.local), [])
+        self.assertEqual(procesos_del_hogar(self.local), [])
 
     def test_a_browser_of_the_desktop_is_left_to_open_the_login(self):
         escritorio = self.raiz / "escritorio"

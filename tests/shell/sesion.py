@@ -7,7 +7,6 @@ import hashlib
 import json
 import os
 import shutil
-import signal
 import subprocess
 import threading
 from pathlib import Path
@@ -15,6 +14,7 @@ from pathlib import Path
 import aplicacion_demo
 from espera import LIMITE, esperar
 from hogar_temporal import hogar_temporal
+from procesos import procesos_del_hogar, terminar_hogar
 from puerto import servidor_en
 
 BIN = Path(os.environ["CORVANIL_BIN"])
@@ -132,21 +132,12 @@ class Sesion:
 
     def pids(self):
         """Every live shell process of this session (a restarted one included)."""
-        marca = f"LOCALAPPDATA={self.local}".encode()
-        encontrados = []
-        for d in Path("/proc").iterdir():
-            if not d.name.isdigit():
-                continue
+        def es_shell(pid):
             try:
-                if not os.readlink(d / "exe").split("/")[-1].startswith("corvanil"):
-                    continue
-                if marca in (d / "environ").read_bytes().split(b"\0"):
-                    estado = (d / "stat").read_text().split(") ")[1].split()[0]
-                    if estado != "Z":
-                        encontrados.append(int(d.name))
-            except OSError:
-                continue
-        return encontrados
+                return os.readlink(f"/proc/{pid}/exe").split("/")[-1].startswith("corvanil")
+            except OSError:  # ended meanwhile
+                return False
+        return [pid for pid in procesos_del_hogar(self.local) if es_shell(pid)]
 
     def ventanas(self, pid):
         r = subprocess.run(["xdotool", "search", "--all", "--onlyvisible", "--pid", str(pid),
@@ -262,22 +253,15 @@ class Sesion:
         return paquete
 
     def cerrar(self):
-        def matar():
-            """True once no shell of the session is left; a shell that was starting itself again
-            may leave a new process after the first round."""
-            pids = self.pids()
-            for pid in pids:
-                try:
-                    os.kill(pid, signal.SIGKILL)
-                except OSError:
-                    pass
-            return not pids
-        matar()
+        # Every process of the session ends before its home goes, whoever started it: a shell
+        # that started itself again, the setup an update runs and the shell it starts after it,
+        # the web engine's helpers still writing their caches.
         for p in self.procesos:
             if p.poll() is None:
                 p.kill()
+        terminar_hogar(self.local)
+        for p in self.procesos:
             p.wait()
-        esperar(matar)
         if self.servidor:
             self.servidor.shutdown()
             self.servidor.server_close()

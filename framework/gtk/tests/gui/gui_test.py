@@ -20,6 +20,8 @@ import tempfile
 import threading
 import time
 
+from procesos import terminar_hogar
+
 PROBE = os.path.abspath(sys.argv[1])
 SCENARIO = sys.argv[2]
 
@@ -88,6 +90,9 @@ class Sandbox:
                                 stdout=subprocess.PIPE, stderr=subprocess.PIPE, text=True)
 
     def close(self):
+        # Whatever a run left (a probe that started itself again, the web engine's helpers still
+        # writing their caches) ends before its folders go.
+        terminar_hogar(self.dirs["local"])
         shutil.rmtree(self.root, ignore_errors=True)
 
 
