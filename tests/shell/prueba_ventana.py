@@ -357,8 +357,9 @@ class Ventana(unittest.TestCase):
         ventana = self.ventana(s, p)
         self.assertTrue(esperar(lambda: len(s.abiertas_en_navegador()) == 2), "both were taken")
         self.assertTrue(s.esperar_peticiones("/prueba/despues"))
-        self.assertTrue(se_ve_la_pagina(ventana), "the page, no notice")
-        self.assertIsNone(boton_del_aviso(ventana))
+        # The view may be drawn again after the cancelled load: the page comes back, no notice.
+        self.assertTrue(esperar(lambda: se_ve_la_pagina(ventana)), "the page")
+        self.assertIsNone(boton_del_aviso(ventana), "no notice")
 
     def test_the_leave_question_comes_once_and_never_by_itself(self):
         s = self.sesion()
