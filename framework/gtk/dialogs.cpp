@@ -132,15 +132,7 @@ void set_margins(GtkWidget* widget, int top, int sides, int bottom) {
 // The most the page's text may take of the screen, so that the dialog's buttons stay on it
 // whatever the text holds: many lines, tall stacks of marks, huge glyphs.
 GtkRequisition text_bounds(GtkWindow* parent) {
-    GdkRectangle area{0, 0, 1024, 768};
-    GdkDisplay* display = gtk_widget_get_display(GTK_WIDGET(parent));
-    GdkWindow* shown = gtk_widget_get_window(GTK_WIDGET(parent));
-    GdkMonitor* monitor = shown ? gdk_display_get_monitor_at_window(display, shown)
-                                : gdk_display_get_primary_monitor(display);
-    if (!monitor)
-        monitor = gdk_display_get_monitor(display, 0);
-    if (monitor)
-        gdk_monitor_get_workarea(monitor, &area);
+    const GdkRectangle area = work_area(parent).value_or(GdkRectangle{0, 0, 1024, 768});
     return {std::max(area.width - 96, 160), std::max(area.height / 2, 80)};
 }
 

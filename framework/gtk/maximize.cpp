@@ -27,18 +27,14 @@ bool window_manager(GtkWindow* window) {
 
 void fill_work_area_alone(GtkWindow* window, GtkWidget* view, const WindowConfig& config) {
     const bool managed = window_manager(window);
-    Area work_area;
+    Area area;
     if (!managed) {
         // Made now, where it will open: that monitor is the one it fills.
         gtk_widget_realize(GTK_WIDGET(window));
-        GdkMonitor* monitor = gdk_display_get_monitor_at_window(
-            gtk_widget_get_display(GTK_WIDGET(window)), gtk_widget_get_window(GTK_WIDGET(window)));
-        GdkRectangle r{};
-        if (monitor)
-            gdk_monitor_get_workarea(monitor, &r);
-        work_area = {r.x, r.y, r.width, r.height};
+        const GdkRectangle r = work_area(window).value_or(GdkRectangle{});
+        area = {r.x, r.y, r.width, r.height};
     }
-    auto alone = maximize_alone(config.maximized && config.resizable, managed, work_area,
+    auto alone = maximize_alone(config.maximized && config.resizable, managed, area,
                                 static_cast<int>(config.min_width.value_or(0)),
                                 static_cast<int>(config.min_height.value_or(0)));
     if (!alone)

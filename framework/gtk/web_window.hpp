@@ -4,6 +4,7 @@
 #include <deque>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include <webkit2/webkit2.h>
@@ -129,6 +130,8 @@ void connect_drops(WebWindow& window);
 // Where nothing will maximize a window that its configuration opens maximized, it fills the work
 // area of its monitor itself, `view` keeping within it.
 void fill_work_area_alone(GtkWindow* window, GtkWidget* view, const WindowConfig& config);
+// The work area of the monitor `window` is on, else of the main one; none without a monitor.
+std::optional<GdkRectangle> work_area(GtkWindow* window);
 
 // While it lives, the system's reports on the network reach the core.
 class NetworkWatch {
