@@ -148,7 +148,7 @@ void remove_leftovers(const std::filesystem::path& path) {
         std::string_view rest = name.substr(base.size());
         // Only a put-back link is made under a ".nuevo-" name.
         const bool links_too = rest.starts_with(".nuevo-");
-        if (rest.starts_with(".nuevo-"))
+        if (links_too)
             rest.remove_prefix(7);
         else if (rest.starts_with(".tmp-"))
             rest.remove_prefix(5);
