@@ -12,6 +12,14 @@ from pathlib import Path
 from espera import LIMITE, esperar
 
 
+def vivo(pid):
+    """True while the process `pid` runs: neither gone nor a zombie."""
+    try:
+        return Path(f"/proc/{pid}/stat").read_text().rsplit(")", 1)[1].split()[0] != "Z"
+    except (OSError, IndexError):
+        return False
+
+
 def procesos_del_hogar(local):
     """Every live process (zombies aside) whose environment names `local` as LOCALAPPDATA."""
     marca = f"LOCALAPPDATA={local}".encode()
@@ -20,10 +28,9 @@ def procesos_del_hogar(local):
         if not d.name.isdigit() or int(d.name) == os.getpid():
             continue
         try:
-            if marca in (d / "environ").read_bytes().split(b"\0") and \
-                    (d / "stat").read_text().rsplit(")", 1)[1].split()[0] != "Z":
+            if marca in (d / "environ").read_bytes().split(b"\0") and vivo(d.name):
                 encontrados.append(int(d.name))
-        except (OSError, IndexError):
+        except OSError:
             continue
     return encontrados
 

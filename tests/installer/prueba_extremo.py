@@ -9,6 +9,7 @@ import unittest
 from pathlib import Path
 
 import aplicacion_demo
+from procesos import vivo
 from puntero import mover
 from ventana_instalador import BIN, VERSION, PruebaInstalador, esperar
 
@@ -36,7 +37,7 @@ class Extremo(PruebaInstalador):
         for d in Path("/proc").iterdir():
             try:
                 if (d.name.isdigit() and os.readlink(d / "exe").startswith(str(self.raiz)) and
-                        (d / "stat").read_text().rsplit(")", 1)[1].split()[0] != "Z"):
+                        vivo(d.name)):
                     encontrados.append(int(d.name))
             except OSError:
                 continue

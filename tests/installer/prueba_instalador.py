@@ -16,7 +16,7 @@ from pathlib import Path
 from hogar_temporal import hogar_temporal
 from puerto import comprobar_puerto_tomado
 from puntero import geometria
-from procesos import procesos_del_hogar
+from procesos import procesos_del_hogar, vivo
 from ventana_instalador import (BIN, LIMITE, PUERTO, VENTANA_X, VERSION, PruebaInstalador,
                                 esperar)
 
@@ -39,13 +39,6 @@ def procesos_de(programas):
         except OSError:
             continue
     return encontrados
-
-
-def vivo(pid):
-    try:
-        return Path(f"/proc/{pid}/stat").read_text().split(") ")[1].split()[0] != "Z"
-    except (OSError, IndexError):
-        return False
 
 
 class Instalador(PruebaInstalador):

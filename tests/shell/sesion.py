@@ -14,7 +14,7 @@ from pathlib import Path
 import aplicacion_demo
 from espera import LIMITE, esperar
 from hogar_temporal import hogar_temporal
-from procesos import procesos_del_hogar, terminar_hogar
+from procesos import procesos_del_hogar, terminar_hogar, vivo
 from puerto import servidor_en
 
 BIN = Path(os.environ["CORVANIL_BIN"])
@@ -184,8 +184,7 @@ class Sesion:
         for d in Path("/proc").iterdir():
             try:
                 if (d / "comm").read_text().strip() == "curl" and \
-                        marca in (d / "environ").read_bytes().split(b"\0") and \
-                        (d / "stat").read_text().split(") ")[1].split()[0] != "Z":
+                        marca in (d / "environ").read_bytes().split(b"\0") and vivo(d.name):
                     encontrados.append(int(d.name))
             except OSError:
                 continue
