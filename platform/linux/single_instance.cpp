@@ -323,14 +323,17 @@ lib::Status hand_over(std::string_view name, std::string_view message, int tries
     const auto deadline = Clock::now() + timeout;
     int flags = ::fcntl(connection.get(), F_GETFL);
     ::fcntl(connection.get(), F_SETFL, flags | O_NONBLOCK);
+    // Sent before any wait: a connection made as the time runs out still carries the message,
+    // never nothing.
     while (!message.empty()) {
-        if (!wait_for(connection.get(), POLLOUT, deadline))
-            return lib::error("the running instance did not take the arguments in time");
         ssize_t sent = ::send(connection.get(), message.data(), message.size(), MSG_NOSIGNAL);
         if (sent < 0) {
-            if (errno == EINTR || errno == EAGAIN)
+            const int err = errno;
+            if (err == EAGAIN && !wait_for(connection.get(), POLLOUT, deadline))
+                return lib::error("the running instance did not take the arguments in time");
+            if (err == EINTR || err == EAGAIN)
                 continue;
-            return lib::error("cannot send to the running instance: " + lib::os_error_text(errno));
+            return lib::error("cannot send to the running instance: " + lib::os_error_text(err));
         }
         message.remove_prefix(static_cast<std::size_t>(sent));
     }
